@@ -1,0 +1,34 @@
+// DealManager: reads every deal file once at start-up into records keyed by deal id, and
+// builds deal elements from them.
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+#include "app/DealData.h"
+#include "engine/Component.h"
+
+class Deal;
+
+class DealManager : public engine::Component {
+    DOVRETH_COMPONENT(DealManager)
+public:
+    Deal* dealTemplate = nullptr;
+    std::map<std::string, DealData> deals;
+    static const std::vector<std::string> dealFiles;
+
+    // Loads every file of dealFiles, in order, into a new table.
+    void Init();
+    // Reads one deal file (resource path) and adds its deals.
+    void LoadDealFile(const std::string& dealFile);
+    // The parsing step of LoadDealFile on a document's text; dealFile names it in messages.
+    // Throws std::runtime_error("Card string X duplicated in deal ID") and on malformed input.
+    static void ParseDealFile(const std::string& text, const std::string& dealFile,
+                              std::map<std::string, DealData>& deals);
+
+    // Builds a new, active deal element (not yet placed in a column).
+    Deal* constructDeal(const std::string& id, int start, int end,
+                        const std::optional<std::string>& visibleHandsOverride, bool offscreen);
+
+    void RemapReferences(const engine::RefRemap& r) override { r.Fix(dealTemplate); }
+};

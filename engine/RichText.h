@@ -1,0 +1,47 @@
+// RichText: a label showing the rich-text tag language (see RichTextLayout.h).
+#pragma once
+#include <optional>
+#include <string>
+#include "engine/Graphic.h"
+#include "engine/RichTextLayout.h"
+
+namespace engine {
+
+class RichText : public Graphic {
+    DOVRETH_COMPONENT(RichText)
+public:
+    RichText() { raycastTarget = false; }
+    RichText(const RichText& o) = default;
+
+    const std::string& text() const { return layout_.markup(); }
+    void SetText(const std::string& markup) { layout_.SetMarkup(markup); }
+    // Plain shown text: tags removed, suit sprites as their symbols.
+    const std::string& plain() { return layout_.Plain(); }
+
+    float fontSize() const { return style_.fontSize; }
+    void SetFontSize(float size) { style_.fontSize = size; }
+    TextAlign alignment() const { return style_.align; }
+    void SetAlignment(TextAlign a) { style_.align = a; }
+    TextVAlign verticalAlignment() const { return style_.valign; }
+    void SetVerticalAlignment(TextVAlign v) { style_.valign = v; }
+    TextStyle& style() { return style_; }
+    const TextStyle& style() const { return style_; }
+
+    // Height of the text wrapped at width (layout groups ask this).
+    float PreferredHeight(float width);
+    float PreferredWidth();
+    // The link under a canvas point (top-left origin, y down), or none.
+    std::optional<LinkHit> LinkAtCanvasPoint(Vec2 canvasPoint);
+    // Canvas rect (top-left origin, y down) of the first occurrence of needle in the plain text.
+    std::optional<Rect> FindPlainCanvasRect(const std::string& needle);
+
+    void Draw(cairo_t* cr, float w, float h) override;
+    void Dump(JsonWriter& w) const override;
+
+private:
+    void Sync(float w);
+    TextStyle style_;
+    mutable RichTextLayout layout_;
+};
+
+}  // namespace engine

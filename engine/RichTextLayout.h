@@ -1,0 +1,117 @@
+// RichTextLayout: the rich-text tag language laid out with Pango and drawn with Cairo.
+//
+// Tags (names in either case, numbers may be fractional or negative):
+//   <b> <i> <u> <color=#RRGGBB[AA]> <color="name"> <size=N> <space=N> <sprite=N tint=0|1>
+//   <mark=#RRGGBBAA> <link> <link="id">, each with its closing tag (</b>, </color>, ...).
+// Anything that does not parse as one of these tags is shown as written. Sprites are inline
+// objects drawn from the text sprite sheet (SpriteRegistry::TextSprite(N)), tinted with the
+// surrounding colour when tint=1, white when tint=0. <space=N> is horizontal room of N units
+// (negative moves the pen back). A soft hyphen (U+00AD) is a break point shown only at a break.
+//
+// All sizes are canvas units; the layout does not depend on the pixel scale it is drawn at.
+// The layout is cached: setters return early when nothing changed and only mark it dirty.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include "engine/Math.h"
+
+typedef struct _cairo cairo_t;
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+// Midline: the glyphs' own ink extent is centred in the box, not the font's line box.
+enum class TextVAlign { Top, Middle, Bottom, Midline };
+
+struct TextStyle {
+    float fontSize = 34;       // canvas units
+    Color color;               // base colour of runs without a <color> tag
+    bool bold = false;
+    bool italic = false;
+    float letterSpacing = 0;   // canvas units added between letters
+    float lineSpacing = 1.0f;  // multiple of the natural line height
+    TextAlign align = TextAlign::Left;
+    TextVAlign valign = TextVAlign::Top;
+    bool wrap = true;
+    std::string family = "DejaVu Sans";
+    bool operator==(const TextStyle&) const = default;
+};
+
+// A parsed link: byte range [start, end) in the plain text.
+struct TextLinkSpan {
+    std::string id;   // empty for <link> without an id
+    size_t start = 0, end = 0;
+};
+
+struct LinkHit {
+    std::string id;
+    std::string text;  // the link's visible text (plain)
+};
+
+// Result of parsing markup, independent of Pango (so it can be tested and fuzzed alone).
+struct ParsedMarkup {
+    // Shown text, UTF-8. A sprite is one U+FFFC; a space is one U+FFFC too (zero glyph, own width).
+    std::string text;
+    struct Run {
+        size_t start = 0, end = 0;  // byte range in text
+        bool bold = false, italic = false, underline = false;
+        bool hasColor = false;
+        Color color;
+        float size = 0;             // 0: the style's size
+        bool hasMark = false;
+        Color mark;
+    };
+    std::vector<Run> runs;          // cover text without gaps, in order
+    struct Inline {
+        size_t at = 0;              // byte offset of its U+FFFC
+        bool isSprite = false;      // else a <space>
+        int sprite = 0;
+        bool tint = true;
+        float space = 0;            // width in units for <space>
+    };
+    std::vector<Inline> inlines;
+    std::vector<TextLinkSpan> links;
+    // Text as a reader sees it: sprites 0..3 as U+2660 U+2665 U+2666 U+2663, spaces as nothing.
+    std::string plain;
+};
+
+ParsedMarkup ParseMarkup(const std::string& markup);
+
+class RichTextLayout {
+public:
+    RichTextLayout();
+    ~RichTextLayout();
+    RichTextLayout(const RichTextLayout&);             // copies markup and style, not the cache
+    RichTextLayout& operator=(const RichTextLayout&);
+
+    void SetMarkup(const std::string& markup);
+    const std::string& markup() const { return markup_; }
+    void SetStyle(const TextStyle& style);
+    const TextStyle& style() const { return style_; }
+    // Wrap width in units (ignored when the style does not wrap).
+    void SetWidth(float width);
+
+    const std::string& Plain();                 // shown text
+    Vec2 Size();                                // logical size at the current width
+    float PreferredHeight(float width);         // height when wrapped at width
+    float PreferredWidth();                     // unwrapped width
+
+    // Draws inside a box of boxW x boxH units whose top-left is cairo's current origin (y down).
+    // alpha multiplies every colour.
+    void Draw(cairo_t* cr, float boxW, float boxH, float alpha = 1.0f);
+    // Link at a point given in box coordinates (top-left origin, y down); none outside glyphs.
+    std::optional<LinkHit> LinkAt(Vec2 p, float boxW, float boxH);
+    // Box-local rect (top-left origin, y down) of the first occurrence of needle in the plain
+    // text, or none.
+    std::optional<Rect> FindPlain(const std::string& needle, float boxW, float boxH);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string markup_;
+    TextStyle style_;
+};
+
+}  // namespace engine
