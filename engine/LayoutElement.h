@@ -1,0 +1,16 @@
+// LayoutElement: overrides how a layout group sizes this object.
+#pragma once
+#include "engine/Component.h"
+
+namespace engine {
+
+class LayoutElement : public Component {
+    DOVRETH_COMPONENT(LayoutElement)
+public:
+    float minHeight = -1;       // < 0: not set
+    float preferredHeight = -1; // < 0: not set
+    bool ignoreLayout = false;
+    void Dump(JsonWriter& w) const override;
+};
+
+}  // namespace engine

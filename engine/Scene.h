@@ -1,0 +1,136 @@
+// Scene: the object tree under one canvas, the frame loop's steps, input and services.
+// One thread. The canvas is 900 units wide; its height follows the window's aspect ratio.
+// World space: canvas units, y up, origin at the canvas centre.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+typedef struct _cairo cairo_t;
+
+namespace engine {
+
+class PreferenceStore;
+class Resources;
+
+enum class Key { Right = 0, Left = 1, Escape = 2 };
+
+// Pointer and keys as seen this frame. Positions in screen pixels.
+struct InputState {
+    Vec2 pointer;
+    bool pointerDown = false;  // went down this frame
+    bool pointerHeld = false;  // is down
+    bool pointerUp = false;    // went up this frame
+    bool keyDown[3] = {false, false, false};
+    bool GetKeyDown(Key k) const { return keyDown[static_cast<int>(k)]; }
+};
+
+class Scene {
+public:
+    static constexpr float kCanvasWidth = 900.0f;
+
+    Scene(int screenWidth = 450, int screenHeight = 975);
+    ~Scene();
+    static Scene* Current();  // the most recently made scene that still lives
+
+    GameObject* root() const { return root_.get(); }  // the canvas object
+    int screenWidth() const { return screenW_; }
+    int screenHeight() const { return screenH_; }
+    void SetScreenSize(int w, int h);
+    float canvasHeight() const;
+    float pixelsPerUnit() const { return screenW_ / kCanvasWidth; }
+    // Screen pixels (top-left origin) <-> canvas units (top-left origin, y down) <-> world.
+    Vec2 ScreenToCanvas(Vec2 px) const;
+    Vec2 CanvasToScreen(Vec2 c) const;
+    Vec2 CanvasToWorld(Vec2 c) const;
+    Vec2 WorldToCanvas(Vec2 w) const;
+    Vec2 ScreenToWorld(Vec2 px) const { return CanvasToWorld(ScreenToCanvas(px)); }
+
+    // Services, set by whoever starts the app (main, tests).
+    PreferenceStore* prefs = nullptr;
+    Resources* resources = nullptr;
+    std::function<void(const std::string&)> openURL;  // logs what it opened
+    std::function<void(int)> setTargetFrameRate;
+    bool quitRequested = false;
+    void Quit() { quitRequested = true; }
+    void OpenURL(const std::string& url);
+    bool portraitForced = false;
+
+    // Frame time.
+    float deltaTime = 1.0f / 60.0f;
+    double time = 0;
+    uint64_t frameCount = 0;
+
+    // One frame: input events, Start/Update in order, routines, layout, end-of-frame frees.
+    // Drawing is separate (Draw), so callers decide when pixels are needed.
+    void Frame(const InputState& input, float dt);
+    const InputState& input() const { return input_; }
+    // Runs the layout pass now (Frame does it too); the dump and hit tests need fresh rects.
+    void Layout();
+    // Draws the visible tree into cr, which maps one unit to pixelsPerUnit() pixels is set up
+    // by Draw itself: pass a context on a surface of screenWidth x screenHeight pixels.
+    void Draw(cairo_t* cr);
+
+    // The one component of a type in the scene (inactive objects included), or nullptr.
+    template <class T>
+    T* FindObjectOfType() const {
+        if (auto t = root_->GetComponentInChildren<T>(true)) return t;
+        for (auto& o : loose_)
+            if (auto t = o->GetComponentInChildren<T>(true)) return t;
+        return nullptr;
+    }
+    // Topmost visible raycast target under a canvas point (top-left origin, y down), or null.
+    GameObject* RaycastTop(Vec2 canvasPoint) const;
+    // Visible objects named name, in drawing order.
+    std::vector<GameObject*> FindVisibleByName(const std::string& name) const;
+
+    // Error boundary: runs f; an exception is written to the log with what, and only f ends.
+    static void Guard(const char* what, const std::function<void()>& f);
+
+    // Internal bookkeeping used by GameObject.
+    void RegisterComponent(Component* c);
+    void UnregisterTree(GameObject* o);
+    void AdoptLoose(std::unique_ptr<GameObject> o);
+    std::unique_ptr<GameObject> ReleaseLoose(GameObject* o);
+    void QueueFree(std::unique_ptr<GameObject> o);
+    struct Routine {
+        Component* owner;
+        int id;
+        std::function<bool(float)> fn;
+    };
+    int AddRoutine(Component* owner, std::function<bool(float)> fn);
+    void RemoveRoutine(Component* owner, int id);
+    void RemoveRoutines(Component* owner);
+    uint64_t NextSerial() { return ++serial_; }
+
+private:
+    void DispatchPointer();
+    void RunUpdates();
+    void RunRoutines(float dt);
+    void FreePending();
+
+    std::unique_ptr<GameObject> root_;
+    std::vector<std::unique_ptr<GameObject>> loose_;
+    std::vector<std::unique_ptr<GameObject>> pendingFree_;
+    std::vector<Component*> components_;  // live, in creation order
+    std::vector<Routine> routines_;
+    int nextRoutineId_ = 1;
+    uint64_t serial_ = 0;
+    int screenW_, screenH_;
+    InputState input_;
+    Scene* previous_ = nullptr;
+
+    // Pointer dispatch state.
+    GameObject* pressTarget_ = nullptr;
+    GameObject* dragTarget_ = nullptr;
+    bool dragging_ = false;
+    bool eligibleForClick_ = false;
+    Vec2 pressCanvas_;
+    bool componentsDirty_ = false;
+    friend class GameObject;
+};
+
+}  // namespace engine
