@@ -1,0 +1,45 @@
+// PressDetector: makes a held button repeat its action while hold-to-skip is on. The first
+// repeat comes once the held time reaches initialDelay, then one per perTickDelay of held
+// time; a release anywhere stops it.
+#pragma once
+#include <functional>
+#include <vector>
+#include "app/Controller.h"
+#include "app/GameOptions.h"
+#include "engine/Scene.h"
+
+class PressDetector : public engine::Component {
+    DOVRETH_COMPONENT(PressDetector)
+public:
+    Controller* controller = nullptr;
+    std::vector<std::function<void()>> callback;  // called in order on every repeat
+    float initialDelay = 1.0f;
+    float perTickDelay = 0.05f;
+
+    void RemapReferences(const engine::RefRemap& r) override { r.Fix(controller); }
+    bool HandlesPointer() const override { return true; }
+
+    void OnPointerDown(const engine::PointerEventData&) override {
+        if (!controller || !controller->options || !controller->options->holdToSkip) return;
+        TrackTimePressed();
+    }
+    void OnPointerUp(const engine::PointerEventData&) override { StopAllRoutines(); }
+
+private:
+    // The first pass runs within the press; the rest resume once per frame with its time.
+    void TrackTimePressed() {
+        auto held = std::make_shared<float>(0.0f);
+        Tick(*held, engine::Scene::Current() ? engine::Scene::Current()->deltaTime : 0.0f);
+        StartRoutine([this, held](float dt) {
+            Tick(*held, dt);
+            return true;
+        });
+    }
+    void Tick(float& held, float dt) {
+        while (held >= initialDelay) {
+            held -= perTickDelay;
+            for (auto& f : callback) engine::Scene::Guard("PressDetector callback", f);
+        }
+        held += dt;
+    }
+};
