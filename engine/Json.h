@@ -37,6 +37,9 @@ private:
 
 // Parsed JSON value.
 struct JsonValue {
+    // Declared so clang with libstdc++ does not recurse into pair<string, JsonValue> while
+    // JsonValue is still incomplete.
+    JsonValue() = default;
     enum class Type { Null, Bool, Int, Float, String, Array, Object } type = Type::Null;
     bool b = false;
     int64_t i = 0;

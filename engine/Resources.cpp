@@ -1,0 +1,139 @@
+#include "engine/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Content paths are relative, "/"-separated and confined to the root: no "..", no absolute
+// paths, no backslashes or NUL, no empty or "." parts.
+void CheckPath(const std::string& path, bool allowEmpty) {
+    auto reject = [&path]() { throw ResourceError("Invalid resource path: " + path); };
+    if (path.empty()) {
+        if (allowEmpty) return;
+        reject();
+    }
+    if (path.find('\0') != std::string::npos || path.find('\\') != std::string::npos) reject();
+    if (path.front() == '/') reject();
+    size_t start = 0;
+    for (;;) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") reject();
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+}
+
+// A document's name is its file name without the last extension; hidden files are not
+// documents.
+bool DocumentName(const fs::directory_entry& entry, std::string& name) {
+    std::error_code ec;
+    if (!entry.is_regular_file(ec)) return false;
+    std::string file = entry.path().filename().string();
+    if (file.empty() || file.front() == '.') return false;
+    size_t dot = file.rfind('.');
+    name = dot == std::string::npos ? file : file.substr(0, dot);
+    return true;
+}
+
+std::string JoinNames(std::vector<std::string> files) {
+    std::sort(files.begin(), files.end());
+    std::string out;
+    for (const std::string& f : files) {
+        if (!out.empty()) out += ", ";
+        out += f;
+    }
+    return out;
+}
+
+std::string ParentOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string LastPart(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// File names in the folder of `path` whose document name is the path's last part.
+std::vector<std::string> Matches(const std::string& root, const std::string& path) {
+    std::vector<std::string> found;
+    fs::path dir = fs::path(root) / ParentOf(path);
+    std::string stem = LastPart(path);
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return found;
+    for (const fs::directory_entry& entry : it) {
+        std::string name;
+        if (DocumentName(entry, name) && name == stem) found.push_back(entry.path().filename().string());
+    }
+    return found;
+}
+
+}  // namespace
+
+Resources::Resources(std::string rootDir) : root_(std::move(rootDir)) {}
+
+std::string Resources::LoadText(const std::string& path) const {
+    CheckPath(path, false);
+    std::vector<std::string> found = Matches(root_, path);
+    if (found.empty()) throw ResourceError("Resource not found: " + path);
+    if (found.size() > 1) throw ResourceError("Ambiguous resource " + path + ": " + JoinNames(found));
+    fs::path file = fs::path(root_) / ParentOf(path) / found.front();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ResourceError("Could not read resource " + path + " (" + file.string() + ")");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw ResourceError("Could not read resource " + path + " (" + file.string() + ")");
+    return text;
+}
+
+bool Resources::Exists(const std::string& path) const {
+    try {
+        CheckPath(path, false);
+    } catch (const ResourceError&) {
+        return false;
+    }
+    return !Matches(root_, path).empty();
+}
+
+std::vector<std::string> Resources::ListFolder(const std::string& folder) const {
+    CheckPath(folder, true);
+    fs::path dir = fs::path(root_) / folder;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw ResourceError("Resource folder not found: " + folder);
+    fs::directory_iterator it(dir, ec);
+    if (ec) throw ResourceError("Could not list resource folder " + folder + ": " + ec.message());
+    std::map<std::string, std::vector<std::string>> byName;
+    for (const fs::directory_entry& entry : it) {
+        std::string name;
+        if (DocumentName(entry, name)) byName[name].push_back(entry.path().filename().string());
+    }
+    std::vector<std::string> names;
+    for (const auto& [name, files] : byName) {
+        if (files.size() > 1) {
+            std::string path = folder.empty() ? name : folder + "/" + name;
+            throw ResourceError("Ambiguous resource " + path + ": " + JoinNames(files));
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string Resources::FilePath(const std::string& path) const {
+    CheckPath(path, false);
+    std::vector<std::string> found = Matches(root_, path);
+    if (found.size() == 1) return (fs::path(root_) / ParentOf(path) / found.front()).string();
+    return (fs::path(root_) / path).string();
+}
+
+}  // namespace engine
