@@ -86,6 +86,7 @@ public:
 
     // Internal.
     void AttachComponent(std::unique_ptr<Component> c);
+    void AttachComponentSilently(std::unique_ptr<Component> c);
     std::unique_ptr<GameObject> DetachFromParent();
     void AdoptChild(std::unique_ptr<GameObject> child, int index = -1);
     void MarkDestroyed();

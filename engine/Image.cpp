@@ -1,0 +1,36 @@
+#include "engine/Image.h"
+#include <cairo.h>
+#include "engine/Json.h"
+#include "engine/SpriteCache.h"
+
+namespace engine {
+
+void Image::Draw(cairo_t* cr, float w, float h) {
+    Color c = EffectiveColor();
+    if (c.a <= 0) return;
+    if (filled) {
+        float f = fillAmount < 0 ? 0 : (fillAmount > 1 ? 1 : fillAmount);
+        if (f <= 0) return;
+        cairo_rectangle(cr, 0, 0, w * f, h);
+        cairo_clip(cr);
+    }
+    if (sprite) {
+        SpriteCache::Paint(cr, sprite, w, h, c);
+        return;
+    }
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+}
+
+void Image::Dump(JsonWriter& w) const {
+    w.Key("color").BeginArray().Float(color.r).Float(color.g).Float(color.b).Float(color.a).EndArray();
+    w.Key("fill").Float(fillAmount);
+    w.Key("sprite");
+    if (sprite)
+        w.String(sprite->name);
+    else
+        w.Null();
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/RichText.h"
+#include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+void RichText::Sync(float w) {
+    TextStyle s = style_;
+    s.color = EffectiveColor();
+    layout_.SetStyle(s);
+    layout_.SetWidth(w);
+}
+
+float RichText::PreferredHeight(float width) {
+    Sync(width);
+    return layout_.PreferredHeight(width);
+}
+
+float RichText::PreferredWidth() {
+    Sync(gameObject() ? gameObject()->Size().x : 0);
+    return layout_.PreferredWidth();
+}
+
+void RichText::Draw(cairo_t* cr, float w, float h) {
+    Sync(w);
+    layout_.Draw(cr, w, h, 1.0f);
+}
+
+namespace {
+// Canvas rect (top-left origin) of an object, from its world rect.
+Rect CanvasRectOf(const GameObject* o) {
+    Rect wr = o->WorldRect();
+    Scene* s = o->scene();
+    float ch = s ? s->canvasHeight() : 0;
+    return {wr.x + Scene::kCanvasWidth / 2, ch / 2 - (wr.y + wr.h), wr.w, wr.h};
+}
+}  // namespace
+
+std::optional<LinkHit> RichText::LinkAtCanvasPoint(Vec2 p) {
+    if (!gameObject()) return std::nullopt;
+    Rect r = CanvasRectOf(gameObject());
+    Sync(r.w);
+    return layout_.LinkAt({p.x - r.x, p.y - r.y}, r.w, r.h);
+}
+
+std::optional<Rect> RichText::FindPlainCanvasRect(const std::string& needle) {
+    if (!gameObject()) return std::nullopt;
+    Rect r = CanvasRectOf(gameObject());
+    Sync(r.w);
+    auto local = layout_.FindPlain(needle, r.w, r.h);
+    if (!local) return std::nullopt;
+    return Rect{local->x + r.x, local->y + r.y, local->w, local->h};
+}
+
+void RichText::Dump(JsonWriter& w) const {
+    w.Key("text").String(layout_.markup());
+    w.Key("plain").String(layout_.Plain());
+    w.Key("color").BeginArray().Float(color.r).Float(color.g).Float(color.b).Float(color.a).EndArray();
+    w.Key("fontSize").Float(style_.fontSize);
+}
+
+}  // namespace engine
