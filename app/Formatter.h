@@ -23,4 +23,9 @@ public:
     // Throws std::out_of_range at an opening backtick with no "|" after it.
     static std::string Linkify(const std::string& text);
     static std::string GetFormatString(const std::string& hexColor, int suitSprite);
+
+    // White space (Unicode spaces included) removed from both ends.
+    static std::string Trim(const std::string& text);
+    // Every run of white space (Unicode spaces and line breaks included) becomes one blank.
+    static std::string CollapseWhitespace(const std::string& text);
 };
