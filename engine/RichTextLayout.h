@@ -59,7 +59,8 @@ struct ParsedMarkup {
         bool bold = false, italic = false, underline = false;
         bool hasColor = false;
         Color color;
-        float size = 0;             // 0: the style's size
+        float size = 0;             // 0: the style's size times sizeScale
+        float sizeScale = 1;        // from <size=N%> with no absolute size around it
         bool hasMark = false;
         Color mark;
     };

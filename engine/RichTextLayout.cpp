@@ -1,0 +1,450 @@
+// RichTextLayout: parsed markup laid out with Pango, drawn with Cairo, hit-tested for links.
+//
+// Sections:
+//   1. The shared Pango context and font measures
+//   2. Inline objects: sprite and space shapes, and their renderer
+//   3. Building the layout (text, attributes, font, width)
+//   4. Placement in a box, drawing, hit tests
+//
+// All Pango work is in canvas units (the context's matrix is the identity); the Cairo transform
+// of the caller maps them to pixels at draw time. Hint metrics are off and glyph positions are
+// not rounded, so line breaks and widths do not depend on the pixel scale.
+#include "engine/RichTextLayout.h"
+#include <pango/pangocairo.h>
+#include <algorithm>
+#include <map>
+#include "engine/Sprite.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------------
+// 1. The shared Pango context and font measures
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Room a sprite takes on its line, in ems; its glyph box is a square of cap height inside it.
+constexpr float SPRITE_ADVANCE_EM = 0.85f;
+// Keeps fuzzed sizes inside Pango's integer units.
+constexpr float MAX_UNITS = 10000;
+
+int ToPango(float units) {
+    return static_cast<int>(std::clamp(units, -MAX_UNITS, MAX_UNITS) * PANGO_SCALE);
+}
+
+float FromPango(int pangoUnits) { return static_cast<float>(pangoUnits) / PANGO_SCALE; }
+
+guint16 ToColorChannel(float v) { return static_cast<guint16>(std::clamp(v, 0.f, 1.f) * 65535); }
+
+// Pango reads an alpha of 0 as "not set" and then draws opaque: the faintest is 1/65535.
+guint16 ToAlpha(float a) { return std::max<guint16>(1, ToColorChannel(a)); }
+
+void RenderShape(cairo_t* cr, PangoAttrShape* attr, gboolean doPath, gpointer);
+
+PangoContext* SharedContext() {
+    static PangoContext* context = [] {
+        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        pango_cairo_context_set_font_options(c, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(c, FALSE);
+        pango_cairo_context_set_shape_renderer(c, RenderShape, nullptr, nullptr);
+        return c;
+    }();
+    return context;
+}
+
+// Line measures of a family, per unit of font size (they scale linearly with hinting off).
+struct FontMeasures {
+    float ascent = 0.8f, descent = 0.2f, capHeight = 0.7f;
+};
+
+const FontMeasures& MeasuresOf(const std::string& family) {
+    static std::map<std::string, FontMeasures> cache;
+    auto it = cache.find(family);
+    if (it != cache.end()) return it->second;
+    constexpr int probeSize = 1000;
+    PangoLayout* probe = pango_layout_new(SharedContext());
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, family.c_str());
+    pango_font_description_set_absolute_size(desc, probeSize * PANGO_SCALE);
+    pango_layout_set_font_description(probe, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(probe, "H", -1);
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(probe, &ink, &logical);
+    float baseline = FromPango(pango_layout_get_baseline(probe));
+    FontMeasures m;
+    if (logical.height > 0) {
+        m.ascent = baseline / probeSize;
+        m.descent = (FromPango(logical.height) - baseline) / probeSize;
+        m.capHeight = (baseline - FromPango(ink.y)) / probeSize;
+    }
+    g_object_unref(probe);
+    return cache.emplace(family, m).first->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// 2. Inline objects
+// ---------------------------------------------------------------------------------------------
+
+// Data of one shape attribute. The layout owns these; attributes only point at them, so Pango's
+// own copies of an attribute need no copy or free function.
+struct ShapeData {
+    bool isSprite = false;
+    int sprite = 0;
+    Color tint;  // final colour, draw alpha included
+};
+
+// Called by Pango's Cairo renderer with the current point on the shape's logical origin (its
+// left end, on the baseline).
+void RenderShape(cairo_t* cr, PangoAttrShape* attr, gboolean doPath, gpointer) {
+    auto* data = static_cast<const ShapeData*>(attr->data);
+    if (doPath || !data || !data->isSprite) return;
+    const Sprite* sprite = SpriteRegistry::TextSprite(data->sprite);
+    if (!sprite || !sprite->draw) return;
+    double x = 0, y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    cairo_new_path(cr);
+    cairo_translate(cr, x + FromPango(attr->ink_rect.x), y + FromPango(attr->ink_rect.y));
+    sprite->draw(cr, FromPango(attr->ink_rect.width), FromPango(attr->ink_rect.height), data->tint);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// 3. Building the layout
+// ---------------------------------------------------------------------------------------------
+
+struct RichTextLayout::Impl {
+    PangoLayout* layout = nullptr;
+    bool parsedValid = false;
+    ParsedMarkup parsed;
+    bool layoutValid = false;  // text, attributes and font match markup and style
+    float builtAlpha = 1;      // the draw alpha the attributes were built for
+    std::vector<ShapeData> shapes;
+    float width = 0;           // wrap width; 0 or less: no wrapping
+    bool extentsValid = false;
+    PangoRectangle ink{}, logical{};
+    bool preferredWidthValid = false;
+    float preferredWidth = 0;
+
+    ~Impl() {
+        if (layout) g_object_unref(layout);
+    }
+
+    int PangoWidth(const TextStyle& style) const {
+        return style.wrap && width > 0 ? ToPango(width) : -1;
+    }
+
+    // Inline objects change byte counts between the shown text and the plain text: a sprite is
+    // U+FFFC in one and its suit symbol (same length) or nothing in the other; a space is
+    // nothing in plain text.
+    static size_t PlainLength(const ParsedMarkup::Inline& inl) {
+        return inl.isSprite && inl.sprite >= 0 && inl.sprite < 4 ? 3 : 0;
+    }
+    size_t PlainOfText(size_t t) const {
+        size_t delta = 0;
+        for (const auto& inl : parsed.inlines) {
+            if (inl.at >= t) break;
+            delta += 3 - PlainLength(inl);
+        }
+        return t - delta;
+    }
+    // skipEmpty: a match starting at p starts after inlines with no plain text at p.
+    size_t TextOfPlain(size_t p, bool skipEmpty) const {
+        size_t delta = 0;
+        for (const auto& inl : parsed.inlines) {
+            size_t at = inl.at - delta;
+            size_t len = PlainLength(inl);
+            if (at < p || (skipEmpty && at == p && len == 0)) {
+                delta += 3 - len;
+            } else {
+                break;
+            }
+        }
+        return p + delta;
+    }
+
+    PangoAttrList* BuildAttributes(const TextStyle& style, float alpha);
+    void Build(const std::string& markup, const TextStyle& style);
+    void Extents() {
+        if (extentsValid) return;
+        pango_layout_get_extents(layout, &ink, &logical);
+        extentsValid = true;
+    }
+};
+
+PangoAttrList* RichTextLayout::Impl::BuildAttributes(const TextStyle& style, float alpha) {
+    PangoAttrList* list = pango_attr_list_new();
+    auto insert = [&](PangoAttribute* a, size_t start, size_t end) {
+        a->start_index = static_cast<guint>(start);
+        a->end_index = static_cast<guint>(end);
+        pango_attr_list_insert(list, a);
+    };
+    if (style.letterSpacing != 0) {
+        insert(pango_attr_letter_spacing_new(ToPango(style.letterSpacing)), 0, parsed.text.size());
+    }
+    // The label's own alpha fades coloured runs too.
+    float labelAlpha = style.color.a * alpha;
+    const FontMeasures& measures = MeasuresOf(style.family);
+    shapes.assign(parsed.inlines.size(), ShapeData{});
+    size_t next = 0;  // next inline to place
+    for (const auto& run : parsed.runs) {
+        Color fg = run.hasColor ? run.color : style.color;
+        fg.a = run.hasColor ? fg.a * labelAlpha : labelAlpha;
+        insert(pango_attr_foreground_new(ToColorChannel(fg.r), ToColorChannel(fg.g),
+                                         ToColorChannel(fg.b)),
+               run.start, run.end);
+        insert(pango_attr_foreground_alpha_new(ToAlpha(fg.a)), run.start, run.end);
+        if (run.bold) insert(pango_attr_weight_new(PANGO_WEIGHT_BOLD), run.start, run.end);
+        if (run.italic) insert(pango_attr_style_new(PANGO_STYLE_ITALIC), run.start, run.end);
+        if (run.underline) {
+            insert(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), run.start, run.end);
+        }
+        float size = run.size > 0 ? run.size : style.fontSize * run.sizeScale;
+        size = std::clamp(size, 0.f, MAX_UNITS);
+        if (size != style.fontSize) {
+            insert(pango_attr_size_new_absolute(ToPango(size)), run.start, run.end);
+        }
+        if (run.hasMark) {
+            const Color& m = run.mark;
+            insert(pango_attr_background_new(ToColorChannel(m.r), ToColorChannel(m.g),
+                                             ToColorChannel(m.b)),
+                   run.start, run.end);
+            insert(pango_attr_background_alpha_new(ToAlpha(m.a * labelAlpha)), run.start, run.end);
+        }
+        for (; next < parsed.inlines.size() && parsed.inlines[next].at < run.end; ++next) {
+            const auto& inl = parsed.inlines[next];
+            ShapeData& data = shapes[next];
+            data.isSprite = inl.isSprite;
+            data.sprite = inl.sprite;
+            data.tint = inl.tint ? fg : Color(1, 1, 1, fg.a);
+            PangoRectangle logical{0, ToPango(-measures.ascent * size), 0,
+                                   ToPango((measures.ascent + measures.descent) * size)};
+            PangoRectangle ink{0, 0, 0, 0};
+            if (inl.isSprite) {
+                float advance = SPRITE_ADVANCE_EM * size;
+                float side = measures.capHeight * size;
+                logical.width = ToPango(advance);
+                ink = {ToPango((advance - side) / 2), ToPango(-side), ToPango(side), ToPango(side)};
+            } else {
+                logical.width = ToPango(inl.space);
+            }
+            insert(pango_attr_shape_new_with_data(&ink, &logical, &data, nullptr, nullptr), inl.at,
+                   inl.at + 3);
+        }
+    }
+    return list;
+}
+
+void RichTextLayout::Impl::Build(const std::string& markup, const TextStyle& style) {
+    if (!parsedValid) {
+        parsed = ParseMarkup(markup);
+        parsedValid = true;
+    }
+    if (!layout) {
+        layout = pango_layout_new(SharedContext());
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, style.family.c_str());
+    pango_font_description_set_absolute_size(desc, ToPango(std::clamp(style.fontSize, 0.f,
+                                                                       MAX_UNITS)));
+    if (style.bold) pango_font_description_set_weight(desc, PANGO_WEIGHT_BOLD);
+    if (style.italic) pango_font_description_set_style(desc, PANGO_STYLE_ITALIC);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_alignment(layout, style.align == TextAlign::Center  ? PANGO_ALIGN_CENTER
+                                       : style.align == TextAlign::Right ? PANGO_ALIGN_RIGHT
+                                                                         : PANGO_ALIGN_LEFT);
+    pango_layout_set_line_spacing(layout, style.lineSpacing == 1.0f ? 0.f : style.lineSpacing);
+    pango_layout_set_width(layout, PangoWidth(style));
+    pango_layout_set_text(layout, parsed.text.data(), static_cast<int>(parsed.text.size()));
+    PangoAttrList* attrs = BuildAttributes(style, builtAlpha);
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+    layoutValid = true;
+    extentsValid = false;
+}
+
+RichTextLayout::RichTextLayout() : impl_(std::make_unique<Impl>()) {}
+RichTextLayout::~RichTextLayout() = default;
+
+RichTextLayout::RichTextLayout(const RichTextLayout& o)
+    : impl_(std::make_unique<Impl>()), markup_(o.markup_), style_(o.style_) {
+    impl_->width = o.impl_->width;
+}
+
+RichTextLayout& RichTextLayout::operator=(const RichTextLayout& o) {
+    if (this == &o) return *this;
+    impl_ = std::make_unique<Impl>();
+    impl_->width = o.impl_->width;
+    markup_ = o.markup_;
+    style_ = o.style_;
+    return *this;
+}
+
+void RichTextLayout::SetMarkup(const std::string& markup) {
+    if (markup == markup_) return;
+    markup_ = markup;
+    impl_->parsedValid = impl_->layoutValid = impl_->preferredWidthValid = false;
+}
+
+void RichTextLayout::SetStyle(const TextStyle& style) {
+    if (style == style_) return;
+    style_ = style;
+    impl_->layoutValid = impl_->preferredWidthValid = false;
+}
+
+void RichTextLayout::SetWidth(float width) {
+    if (width == impl_->width) return;
+    impl_->width = width;
+    if (impl_->layout && impl_->layoutValid) {
+        int pangoWidth = impl_->PangoWidth(style_);
+        if (pango_layout_get_width(impl_->layout) != pangoWidth) {
+            pango_layout_set_width(impl_->layout, pangoWidth);
+            impl_->extentsValid = false;
+        }
+    }
+}
+
+const std::string& RichTextLayout::Plain() {
+    if (!impl_->parsedValid) {
+        impl_->parsed = ParseMarkup(markup_);
+        impl_->parsedValid = true;
+    }
+    return impl_->parsed.plain;
+}
+
+Vec2 RichTextLayout::Size() {
+    if (!impl_->layoutValid) impl_->Build(markup_, style_);
+    if (impl_->parsed.text.empty()) return {0, 0};
+    impl_->Extents();
+    return {FromPango(impl_->logical.width), FromPango(impl_->logical.height)};
+}
+
+float RichTextLayout::PreferredHeight(float width) {
+    SetWidth(width);
+    return Size().y;
+}
+
+float RichTextLayout::PreferredWidth() {
+    if (impl_->preferredWidthValid) return impl_->preferredWidth;
+    if (!impl_->layoutValid) impl_->Build(markup_, style_);
+    PangoLayout* layout = impl_->layout;
+    int width = pango_layout_get_width(layout);
+    PangoRectangle logical;
+    pango_layout_set_width(layout, -1);
+    pango_layout_get_extents(layout, nullptr, &logical);
+    pango_layout_set_width(layout, width);
+    impl_->extentsValid = false;
+    impl_->preferredWidth = impl_->parsed.text.empty() ? 0 : FromPango(logical.width);
+    impl_->preferredWidthValid = true;
+    return impl_->preferredWidth;
+}
+
+// ---------------------------------------------------------------------------------------------
+// 4. Placement in a box, drawing, hit tests
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Where the layout's top-left goes in a box, in units; shared by Draw and the hit tests.
+Vec2 Origin(const TextStyle& style, PangoLayout* layout, const PangoRectangle& ink,
+            const PangoRectangle& logical, float boxW, float boxH) {
+    int pangoWidth = pango_layout_get_width(layout);
+    // Pango aligns lines inside its wrap width (or the widest line); the block itself is then
+    // placed in the box.
+    float blockW = pangoWidth >= 0 ? FromPango(pangoWidth) : FromPango(logical.width);
+    float x = 0;
+    if (style.align == TextAlign::Center) x = (boxW - blockW) / 2;
+    if (style.align == TextAlign::Right) x = boxW - blockW;
+    float h = FromPango(logical.height);
+    float y = 0;
+    switch (style.valign) {
+        case TextVAlign::Top: break;
+        case TextVAlign::Middle: y = (boxH - h) / 2; break;
+        case TextVAlign::Bottom: y = boxH - h; break;
+        case TextVAlign::Midline:
+            y = ink.height > 0 ? boxH / 2 - FromPango(ink.y + ink.height / 2) : (boxH - h) / 2;
+            break;
+    }
+    return {x, y};
+}
+
+}  // namespace
+
+void RichTextLayout::Draw(cairo_t* cr, float boxW, float boxH, float alpha) {
+    if (!impl_->layoutValid) impl_->Build(markup_, style_);
+    if (impl_->parsed.text.empty() || alpha <= 0) return;
+    if (alpha != impl_->builtAlpha) {
+        impl_->builtAlpha = alpha;
+        PangoAttrList* attrs = impl_->BuildAttributes(style_, alpha);
+        pango_layout_set_attributes(impl_->layout, attrs);
+        pango_attr_list_unref(attrs);
+    }
+    impl_->Extents();
+    Vec2 o = Origin(style_, impl_->layout, impl_->ink, impl_->logical, boxW, boxH);
+    cairo_save(cr);
+    cairo_move_to(cr, o.x, o.y);
+    pango_cairo_show_layout(cr, impl_->layout);
+    cairo_restore(cr);
+}
+
+std::optional<LinkHit> RichTextLayout::LinkAt(Vec2 p, float boxW, float boxH) {
+    if (!impl_->layoutValid) impl_->Build(markup_, style_);
+    const ParsedMarkup& parsed = impl_->parsed;
+    if (parsed.links.empty()) return std::nullopt;
+    impl_->Extents();
+    Vec2 o = Origin(style_, impl_->layout, impl_->ink, impl_->logical, boxW, boxH);
+    int index = 0, trailing = 0;
+    // Pango clamps points outside the text to the nearest character: only "inside" is a hit.
+    if (!pango_layout_xy_to_index(impl_->layout, ToPango(p.x - o.x), ToPango(p.y - o.y), &index,
+                                  &trailing)) {
+        return std::nullopt;
+    }
+    size_t at = impl_->PlainOfText(static_cast<size_t>(index));
+    // Nested links: the innermost one (the latest to start) wins.
+    const TextLinkSpan* best = nullptr;
+    for (const auto& link : parsed.links) {
+        if (link.start <= at && at < link.end && (!best || link.start >= best->start)) {
+            best = &link;
+        }
+    }
+    if (!best) return std::nullopt;
+    return LinkHit{best->id, parsed.plain.substr(best->start, best->end - best->start)};
+}
+
+std::optional<Rect> RichTextLayout::FindPlain(const std::string& needle, float boxW, float boxH) {
+    if (needle.empty()) return std::nullopt;
+    if (!impl_->layoutValid) impl_->Build(markup_, style_);
+    const ParsedMarkup& parsed = impl_->parsed;
+    size_t found = parsed.plain.find(needle);
+    if (found == std::string::npos) return std::nullopt;
+    size_t start = impl_->TextOfPlain(found, true);
+    size_t end = std::max(start, impl_->TextOfPlain(found + needle.size(), false));
+    impl_->Extents();
+    Vec2 o = Origin(style_, impl_->layout, impl_->ink, impl_->logical, boxW, boxH);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    const char* text = parsed.text.c_str();
+    for (size_t i = start; i < end;) {
+        PangoRectangle r;
+        pango_layout_index_to_pos(impl_->layout, static_cast<int>(i), &r);
+        int left = std::min(r.x, r.x + r.width), right = std::max(r.x, r.x + r.width);
+        if (!any) {
+            x0 = left, y0 = r.y, x1 = right, y1 = r.y + r.height;
+            any = true;
+        } else {
+            x0 = std::min(x0, left), y0 = std::min(y0, r.y);
+            x1 = std::max(x1, right), y1 = std::max(y1, r.y + r.height);
+        }
+        i = static_cast<size_t>(g_utf8_next_char(text + i) - text);
+    }
+    if (!any) return std::nullopt;
+    return Rect{o.x + FromPango(x0), o.y + FromPango(y0), FromPango(x1 - x0), FromPango(y1 - y0)};
+}
+
+}  // namespace engine
