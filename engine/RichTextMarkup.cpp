@@ -61,15 +61,13 @@ bool ParseIndex(std::string_view s, int& out) {
 
 struct NamedColor {
     const char* name;
-    Color color;
+    const char* hex;
 };
 
 const NamedColor NAMED_COLORS[] = {
-    {"blue", {0, 0, 1}},          {"red", {1, 0, 0}},
-    {"white", {1, 1, 1}},         {"black", {0, 0, 0}},
-    {"green", {0, 1, 0}},         {"yellow", {1, 1, 0}},
-    {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}},
-    {"orange", {1, 0.5f, 0}},     {"purple", {0.63f, 0.125f, 0.94f}},
+    {"blue", "#0000FF"},  {"red", "#FF0000"},    {"white", "#FFFFFF"}, {"black", "#000000"},
+    {"green", "#00FF00"}, {"yellow", "#FFFF00"}, {"grey", "#808080"},  {"gray", "#808080"},
+    {"orange", "#FF8000"}, {"purple", "#A020F0"},
 };
 
 bool ParseColor(std::string_view s, Color& out) {
@@ -79,10 +77,7 @@ bool ParseColor(std::string_view s, Color& out) {
     }
     std::string name = Lower(s);
     for (const NamedColor& n : NAMED_COLORS) {
-        if (name == n.name) {
-            out = n.color;
-            return true;
-        }
+        if (name == n.name) return Color::FromHex(n.hex, out);
     }
     return false;
 }
