@@ -21,10 +21,12 @@ class JsonWriter;
 struct RectTransform;
 
 // Old-to-new pointer map built by Instantiate for every object and component of the copied tree.
+// Components are keyed by address, so a reference may be fixed where its class is only
+// declared: components derive from Component alone, so a component's address is its base's.
 class RefRemap {
 public:
     std::unordered_map<const GameObject*, GameObject*> objects;
-    std::unordered_map<const Component*, Component*> components;
+    std::unordered_map<const void*, void*> components;
 
     void Fix(GameObject*& p) const {
         if (!p) return;
@@ -34,7 +36,7 @@ public:
     template <class T>
     void Fix(T*& p) const {
         if (!p) return;
-        auto it = components.find(static_cast<const Component*>(p));
+        auto it = components.find(static_cast<const void*>(p));
         if (it != components.end()) p = static_cast<T*>(it->second);
     }
     template <class T>

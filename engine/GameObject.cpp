@@ -141,7 +141,7 @@ std::unique_ptr<GameObject> CopyTree(const GameObject* src, RefRemap& remap, std
     for (auto& c : src->components()) {
         auto copy = c->Clone();
         copy->gameObject_ = dst.get();
-        remap.components[c.get()] = copy.get();
+        remap.components[static_cast<const void*>(c.get())] = static_cast<void*>(copy.get());
         made.push_back(copy.get());
         // Attached without Awake: references are remapped first, then every copy wakes.
         dst->AttachComponentSilently(std::move(copy));

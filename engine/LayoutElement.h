@@ -9,6 +9,7 @@ class LayoutElement : public Component {
 public:
     float minHeight = -1;       // < 0: not set
     float preferredHeight = -1; // < 0: not set
+    float flexibleHeight = 0;   // > 0: takes a share of a vertical group's leftover height
     bool ignoreLayout = false;
     void Dump(JsonWriter& w) const override;
 };

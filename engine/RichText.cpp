@@ -13,6 +13,7 @@ void RichText::Sync(float w) {
 }
 
 float RichText::PreferredHeight(float width) {
+    if (layout_.markup().empty()) return 0;  // an empty label takes no room in a column
     Sync(width);
     return layout_.PreferredHeight(width);
 }

@@ -1,6 +1,8 @@
 #include "engine/VerticalLayoutGroup.h"
 #include "engine/GameObject.h"
+#include "engine/LayoutElement.h"
 #include "engine/LayoutPlacement.h"
+#include <algorithm>
 
 namespace engine {
 
@@ -19,10 +21,24 @@ float VerticalLayoutGroup::PreferredHeight(float width) {
 void VerticalLayoutGroup::SetLayout() {
     Vec2 size = gameObject()->Size();
     float inner = size.x - padding.left - padding.right;
+    auto kids = LayoutChildren(gameObject());
+    std::vector<float> heights(kids.size());
+    float used = padding.top + padding.bottom, flex = 0;
+    for (size_t i = 0; i < kids.size(); ++i) {
+        float w = childControlWidth ? inner : kids[i]->Size().x;
+        heights[i] = childControlHeight ? PreferredHeightOf(kids[i], w) : kids[i]->Size().y;
+        used += heights[i] + (i + 1 < kids.size() ? spacing : 0);
+        if (auto le = kids[i]->GetComponent<LayoutElement>(); le && le->enabled) flex += std::max(0.f, le->flexibleHeight);
+    }
+    // Leftover height goes to flexible children (a list that fills the rest of the column).
+    float leftover = std::max(0.f, size.y - used);
     float y = padding.top;
-    for (GameObject* ch : LayoutChildren(gameObject())) {
+    for (size_t i = 0; i < kids.size(); ++i) {
+        GameObject* ch = kids[i];
         float w = childControlWidth ? inner : ch->Size().x;
-        float h = childControlHeight ? PreferredHeightOf(ch, w) : ch->Size().y;
+        float h = heights[i];
+        if (auto le = ch->GetComponent<LayoutElement>(); le && le->enabled && flex > 0 && le->flexibleHeight > 0)
+            h += leftover * le->flexibleHeight / flex;
         float x = padding.left;
         if (childAlignment != ChildAlignment::UpperLeft) x += (inner - w) / 2;
         PlaceChild(ch, x, y, w, h);

@@ -1,0 +1,124 @@
+#include "engine/AppWindow.h"
+#include <SDL.h>
+#include <cairo.h>
+
+namespace engine {
+
+struct AppWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    cairo_surface_t* surface = nullptr;
+    int texW = 0, texH = 0;
+};
+
+bool AppWindow::Open(int width, int height, const std::string& title, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    impl_ = new Impl;
+    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl_->window) {
+        error = SDL_GetError();
+        return false;
+    }
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl_->renderer) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+AppWindow::~AppWindow() {
+    if (!impl_) return;
+    if (impl_->surface) cairo_surface_destroy(impl_->surface);
+    if (impl_->texture) SDL_DestroyTexture(impl_->texture);
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    delete impl_;
+    SDL_Quit();
+}
+
+void AppWindow::Run(Scene& scene) {
+    Impl& m = *impl_;
+    scene.setTargetFrameRate = [this](int fps) { targetFps = fps > 0 ? fps : 60; };
+    scene.openURL = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool held = false;
+    Vec2 pointer;
+    while (!scene.quitRequested) {
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        InputState in;
+        int outW = 0, outH = 0, winW = 1, winH = 1;
+        SDL_GetRendererOutputSize(m.renderer, &outW, &outH);
+        SDL_GetWindowSize(m.window, &winW, &winH);
+        float sx = outW / static_cast<float>(winW), sy = outH / static_cast<float>(winH);
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT: scene.Quit(); break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.button == SDL_BUTTON_LEFT) {
+                        in.pointerDown = true;
+                        held = true;
+                        pointer = {ev.button.x * sx, ev.button.y * sy};
+                    }
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.button == SDL_BUTTON_LEFT) {
+                        in.pointerUp = true;
+                        held = false;
+                        pointer = {ev.button.x * sx, ev.button.y * sy};
+                    }
+                    break;
+                case SDL_MOUSEMOTION: pointer = {ev.motion.x * sx, ev.motion.y * sy}; break;
+                case SDL_KEYDOWN:
+                    if (ev.key.repeat) break;
+                    if (ev.key.keysym.sym == SDLK_RIGHT) in.keyDown[static_cast<int>(Key::Right)] = true;
+                    if (ev.key.keysym.sym == SDLK_LEFT) in.keyDown[static_cast<int>(Key::Left)] = true;
+                    if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
+                        in.keyDown[static_cast<int>(Key::Escape)] = true;
+                    break;
+                default: break;
+            }
+        }
+        in.pointer = pointer;
+        in.pointerHeld = held || in.pointerDown;
+        if (outW != scene.screenWidth() || outH != scene.screenHeight()) scene.SetScreenSize(outW, outH);
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(now - last) / freq;
+        last = now;
+        if (dt > 0.1f) dt = 0.1f;  // a stall (window dragged, debugger) must not jump animations
+        scene.Frame(in, dt);
+
+        if (!m.texture || m.texW != outW || m.texH != outH) {
+            if (m.texture) SDL_DestroyTexture(m.texture);
+            if (m.surface) cairo_surface_destroy(m.surface);
+            m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outW, outH);
+            SDL_SetTextureBlendMode(m.texture, SDL_BLENDMODE_NONE);
+            m.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outW, outH);
+            m.texW = outW;
+            m.texH = outH;
+        }
+        cairo_t* cr = cairo_create(m.surface);
+        scene.Draw(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(m.surface);
+        SDL_UpdateTexture(m.texture, nullptr, cairo_image_surface_get_data(m.surface),
+                          cairo_image_surface_get_stride(m.surface));
+        SDL_RenderClear(m.renderer);
+        SDL_RenderCopy(m.renderer, m.texture, nullptr, nullptr);
+        SDL_RenderPresent(m.renderer);
+
+        double budget = 1.0 / targetFps;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    }
+}
+
+}  // namespace engine

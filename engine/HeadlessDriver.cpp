@@ -1,0 +1,248 @@
+#include "engine/HeadlessDriver.h"
+#include <cairo.h>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/RichText.h"
+#include "engine/SceneDump.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool WriteOut(const std::string& file, const std::string& text) {
+    if (file == "-") {
+        std::cout << text << std::flush;
+        return true;
+    }
+    std::ofstream f(file, std::ios::binary);
+    f << text;
+    return static_cast<bool>(f);
+}
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+bool ParseFloats(const std::string& rest, std::vector<float>& out, size_t count) {
+    std::istringstream in(rest);
+    out.clear();
+    float v;
+    while (in >> v) out.push_back(v);
+    if (!in.eof()) return false;
+    return out.size() == count;
+}
+
+Rect CanvasRect(const GameObject* o, float canvasH) {
+    Rect w = o->WorldRect();
+    return {w.x + Scene::kCanvasWidth / 2, canvasH / 2 - (w.y + w.h), w.w, w.h};
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(Scene& scene) : scene_(scene) {}
+
+HeadlessDriver::~HeadlessDriver() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+void HeadlessDriver::EnsureSurface() {
+    if (surface_ && cairo_image_surface_get_width(surface_) == scene_.screenWidth() &&
+        cairo_image_surface_get_height(surface_) == scene_.screenHeight())
+        return;
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scene_.screenWidth(), scene_.screenHeight());
+}
+
+InputState HeadlessDriver::Base() const {
+    InputState in;
+    in.pointer = pointer_;
+    in.pointerHeld = held_;
+    return in;
+}
+
+void HeadlessDriver::Step(InputState input) {
+    framesRun_ = true;
+    scene_.Frame(input, kFrame);
+    EnsureSurface();
+    cairo_t* cr = cairo_create(surface_);
+    scene_.Draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+}
+
+void HeadlessDriver::WritePng(const std::string& file) {
+    if (!framesRun_) Step(Base());
+    if (cairo_surface_write_to_png(surface_, file.c_str()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot write " + file);
+}
+
+bool HeadlessDriver::Click(Vec2 canvasPoint) {
+    pointer_ = scene_.CanvasToScreen(canvasPoint);
+    InputState down = Base();
+    down.pointerDown = down.pointerHeld = true;
+    held_ = true;
+    Step(down);
+    if (scene_.quitRequested) return true;
+    held_ = false;
+    InputState up = Base();
+    up.pointerUp = true;
+    Step(up);
+    return true;
+}
+
+int HeadlessDriver::RunFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error_ = "cannot read script " + path;
+        std::cerr << error_ << "\n";
+        return 2;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return RunText(ss.str());
+}
+
+int HeadlessDriver::RunText(const std::string& script) {
+    std::istringstream in(script);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::string t = Trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        int rc = 0;
+        try {
+            rc = Command(t, lineNo);
+        } catch (const std::exception& e) {
+            error_ = "line " + std::to_string(lineNo) + ": " + e.what();
+            rc = 2;
+        }
+        if (rc != 0) {
+            std::cerr << "dovreth: script " << error_ << "\n";
+            return rc;
+        }
+        if (scene_.quitRequested) return 0;
+    }
+    return 0;
+}
+
+int HeadlessDriver::Command(const std::string& line, int lineNo) {
+    size_t sp = line.find_first_of(" \t");
+    std::string cmd = line.substr(0, sp);
+    std::string rest = sp == std::string::npos ? "" : Trim(line.substr(sp + 1));
+    std::vector<float> v;
+    auto bad = [&](const std::string& why) {
+        error_ = "line " + std::to_string(lineNo) + ": " + why + ": " + line;
+        return 2;
+    };
+    if (cmd == "size") {
+        if (framesRun_) return bad("size must come before the first frame");
+        if (!ParseFloats(rest, v, 2) || v[0] < 1 || v[1] < 1 || v[0] > 8192 || v[1] > 8192)
+            return bad("size takes a width and a height in pixels");
+        scene_.SetScreenSize(static_cast<int>(v[0]), static_cast<int>(v[1]));
+    } else if (cmd == "frames") {
+        if (!ParseFloats(rest, v, 1) || v[0] < 0 || v[0] != std::floor(v[0])) return bad("frames takes a count");
+        for (int i = 0; i < static_cast<int>(v[0]) && !scene_.quitRequested; ++i) Step(Base());
+    } else if (cmd == "seconds") {
+        if (!ParseFloats(rest, v, 1) || v[0] < 0) return bad("seconds takes a duration");
+        int n = static_cast<int>(std::ceil(v[0] / kFrame - 1e-4));
+        for (int i = 0; i < n && !scene_.quitRequested; ++i) Step(Base());
+    } else if (cmd == "click") {
+        if (rest.empty()) return bad("click takes an object name");
+        std::string name = rest;
+        int index = 1;
+        size_t last = rest.find_last_of(" \t");
+        if (last != std::string::npos) {
+            std::string tail = rest.substr(last + 1);
+            if (!tail.empty() && tail.find_first_not_of("0123456789") == std::string::npos) {
+                index = std::stoi(tail);
+                name = Trim(rest.substr(0, last));
+            }
+        }
+        scene_.Layout();
+        auto found = scene_.FindVisibleByName(name);
+        if (index < 1 || index > static_cast<int>(found.size()))
+            return bad("no visible object named \"" + name + "\" (#" + std::to_string(index) + ")");
+        Rect r = CanvasRect(found[index - 1], scene_.canvasHeight());
+        Click({r.x + r.w / 2, r.y + r.h / 2});
+    } else if (cmd == "click-text") {
+        if (rest.empty()) return bad("click-text takes a text");
+        scene_.Layout();
+        std::optional<Rect> hit;
+        std::vector<RichText*> labels = scene_.root()->GetComponentsInChildren<RichText>(false);
+        for (RichText* label : labels) {
+            if (label->plain().find(rest) == std::string::npos) continue;
+            hit = label->FindPlainCanvasRect(rest);
+            if (hit) break;
+        }
+        if (!hit) return bad("no visible label shows \"" + rest + "\"");
+        Click({hit->x + hit->w / 2, hit->y + hit->h / 2});
+    } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
+        if (!ParseFloats(rest, v, 2)) return bad(cmd + " takes X Y");
+        if (cmd == "tap") return Click({v[0], v[1]}) ? 0 : 2;
+        pointer_ = scene_.CanvasToScreen({v[0], v[1]});
+        InputState in = Base();
+        if (cmd == "press") in.pointerDown = in.pointerHeld = held_ = true;
+        if (cmd == "release") {
+            in.pointerUp = true;
+            in.pointerHeld = held_ = false;
+        }
+        Step(in);
+    } else if (cmd == "drag") {
+        if (!ParseFloats(rest, v, 5) || v[4] < 1 || v[4] != std::floor(v[4])) return bad("drag takes X1 Y1 X2 Y2 N");
+        Vec2 a{v[0], v[1]}, b{v[2], v[3]};
+        int n = static_cast<int>(v[4]);
+        pointer_ = scene_.CanvasToScreen(a);
+        InputState in = Base();
+        in.pointerDown = in.pointerHeld = held_ = true;
+        Step(in);
+        for (int i = 1; i <= n && !scene_.quitRequested; ++i) {
+            pointer_ = scene_.CanvasToScreen(a + (b - a) * (static_cast<float>(i) / n));
+            Step(Base());
+        }
+        held_ = false;
+        InputState up = Base();
+        up.pointerUp = true;
+        Step(up);
+    } else if (cmd == "key") {
+        InputState in = Base();
+        if (rest == "right")
+            in.keyDown[static_cast<int>(Key::Right)] = true;
+        else if (rest == "left")
+            in.keyDown[static_cast<int>(Key::Left)] = true;
+        else if (rest == "escape")
+            in.keyDown[static_cast<int>(Key::Escape)] = true;
+        else
+            return bad("key takes right, left or escape");
+        Step(in);
+    } else if (cmd == "shot") {
+        if (rest.empty()) return bad("shot takes a file");
+        WritePng(rest);
+    } else if (cmd == "dump") {
+        if (rest.empty()) return bad("dump takes a file");
+        if (!WriteOut(rest, SceneDump::ToJson(scene_) + "\n")) return bad("cannot write");
+    } else if (cmd == "prefs") {
+        if (rest.empty()) return bad("prefs takes a file");
+        std::string json = scene_.prefs ? scene_.prefs->ToJson(true) : "{}";
+        if (!WriteOut(rest, json + "\n")) return bad("cannot write");
+    } else if (cmd == "log") {
+        if (rest.empty()) return bad("log takes a file");
+        std::string all;
+        for (auto& l : Log::Lines()) all += l + "\n";
+        if (!WriteOut(rest, all)) return bad("cannot write");
+    } else {
+        return bad("unknown command");
+    }
+    return 0;
+}
+
+}  // namespace engine

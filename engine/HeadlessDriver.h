@@ -1,0 +1,40 @@
+// HeadlessDriver: runs the app without a display from a script of commands, one a line.
+// Every frame runs whole, drawing included, exactly as in a window, on a virtual clock of
+// 1/60 s a frame. Positions in the script are canvas units from the canvas's top-left.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "engine/Scene.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace engine {
+
+class HeadlessDriver {
+public:
+    explicit HeadlessDriver(Scene& scene);
+    ~HeadlessDriver();
+
+    // Runs the script file; returns the process exit code (0 done or quit, 2 bad command).
+    int RunFile(const std::string& path);
+    int RunText(const std::string& script);
+    // Runs one frame with this input, drawing included.
+    void Step(InputState input);
+    void WritePng(const std::string& file);
+    const std::string& error() const { return error_; }
+
+private:
+    int Command(const std::string& line, int lineNo);
+    bool Click(Vec2 canvasPoint);
+    InputState Base() const;
+    void EnsureSurface();
+    Scene& scene_;
+    cairo_surface_t* surface_ = nullptr;
+    bool framesRun_ = false;
+    Vec2 pointer_;  // screen pixels
+    bool held_ = false;
+    std::string error_;
+};
+
+}  // namespace engine

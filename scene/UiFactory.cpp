@@ -1,0 +1,86 @@
+#include "scene/UiFactory.h"
+#include "engine/Sprite.h"
+
+namespace ui {
+
+void Fill(GameObject* o, float left, float right, float top, float bottom) {
+    auto& r = o->rect;
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.pivot = {0.5f, 0.5f};
+    r.sizeDelta = {-(left + right), -(top + bottom)};
+    r.anchoredPosition = {(left - right) / 2, (bottom - top) / 2};
+}
+
+void Pin(GameObject* o, float ax, float ay, float w, float h, Vec2 pos) {
+    auto& r = o->rect;
+    r.anchorMin = r.anchorMax = {ax, ay};
+    r.pivot = {ax, ay};
+    r.sizeDelta = {w, h};
+    r.anchoredPosition = pos;
+}
+
+void TopBand(GameObject* o, float height, float offsetFromTop) {
+    auto& r = o->rect;
+    r.anchorMin = {0, 1};
+    r.anchorMax = {1, 1};
+    r.pivot = {0.5f, 1};
+    r.sizeDelta = {0, height};
+    r.anchoredPosition = {0, -offsetFromTop};
+}
+
+void BottomBand(GameObject* o, float height) {
+    auto& r = o->rect;
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 0};
+    r.pivot = {0.5f, 0};
+    r.sizeDelta = {0, height};
+    r.anchoredPosition = {0, 0};
+}
+
+GameObject* Empty(GameObject* parent, const std::string& name) {
+    GameObject* o = parent->AddChild(name);
+    Fill(o);
+    return o;
+}
+
+engine::Image* MakeImage(GameObject* parent, const std::string& name, const std::string& sprite, Color color) {
+    GameObject* o = parent->AddChild(name);
+    Fill(o);
+    auto* img = o->AddComponent<engine::Image>();
+    img->sprite = sprite.empty() ? nullptr : engine::SpriteRegistry::Find(sprite);
+    img->color = color;
+    return img;
+}
+
+engine::RichText* MakeText(GameObject* parent, const std::string& name, const std::string& text, float size,
+                           Color color, engine::TextAlign align, bool bold) {
+    GameObject* o = parent->AddChild(name);
+    Fill(o);
+    auto* t = o->AddComponent<engine::RichText>();
+    t->SetFontSize(size);
+    t->SetAlignment(align);
+    t->style().bold = bold;
+    t->color = color;
+    t->SetText(text);
+    return t;
+}
+
+engine::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& sprite, Color face) {
+    GameObject* o = parent->AddChild(name);
+    Fill(o);
+    auto* faceImg = MakeImage(o, name + " Face", sprite, face);
+    auto* b = o->AddComponent<engine::Button>();
+    b->targetGraphic = faceImg;
+    return b;
+}
+
+engine::Image* MakeGlyph(GameObject* parent, const std::string& name, const std::string& sprite, Color color,
+                         float size) {
+    auto* img = MakeImage(parent, name, sprite, color);
+    Pin(img->gameObject(), 0.5f, 0.5f, size, size);
+    img->raycastTarget = false;
+    return img;
+}
+
+}  // namespace ui
