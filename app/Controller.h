@@ -199,6 +199,11 @@ public:
 private:
     // Reads and parses a document of the open lesson; it lives as long as lessonDocuments.
     pugi::xml_node LoadDocument(const std::string& path);
+    // Builds pages, chapters and chapterLookup from a lesson folder; on an error (logged by
+    // the caller) the open lesson's tables are left as they were.
+    void BuildLesson(const std::string& lessonPath, const std::string& folder, const Lesson& entry);
+    // Index in chapters of the entry that holds curPage, or -1.
+    int ChapterIndexOfPage() const;
     void FitScreen();
     void SlideMenu(float dt);
     void ShowListScreen(Subapp screen, const char* title);
@@ -206,4 +211,7 @@ private:
     // The parsed documents behind pages; replaced whenever a lesson is (re)built. Shared, not
     // unique, because a component must stay copyable.
     std::vector<std::shared_ptr<pugi::xml_document>> lessonDocuments;
+    // The previous lesson's documents, kept until the next rebuild so that nothing rendered
+    // from them outlives its nodes.
+    std::vector<std::shared_ptr<pugi::xml_document>> retiredDocuments;
 };

@@ -3,6 +3,7 @@
 // time; a release anywhere stops it.
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 #include "app/Controller.h"
 #include "app/GameOptions.h"
@@ -26,10 +27,9 @@ public:
     void OnPointerUp(const engine::PointerEventData&) override { StopAllRoutines(); }
 
 private:
-    // The first pass runs within the press; the rest resume once per frame with its time.
+    // The scene runs a routine's first pass at once, so the first tick falls within the press.
     void TrackTimePressed() {
         auto held = std::make_shared<float>(0.0f);
-        Tick(*held, engine::Scene::Current() ? engine::Scene::Current()->deltaTime : 0.0f);
         StartRoutine([this, held](float dt) {
             Tick(*held, dt);
             return true;
