@@ -13,7 +13,7 @@ namespace {
 constexpr double PANEL_RADIUS = 18;
 constexpr double SMALL_RADIUS = 10;
 constexpr double FELT_RADIUS = 24;
-constexpr double PANEL_SHADOW_SPREAD = 12;
+constexpr double PANEL_SHADOW_SPREAD = 14;
 
 void FillRounded(cairo_t* cr, double w, double h, double radius, const Color& tint) {
     RoundedRectPath(cr, 0, 0, w, h, radius);
@@ -211,7 +211,7 @@ void RegisterArtwork() {
     SpriteRegistry::Register(Sprite{"ui/pill", DrawPill});
     SpriteRegistry::Register(Sprite{"ui/circle", DrawCircle});
     SpriteRegistry::Register(Sprite{"ui/shadow", [](cairo_t* cr, double w, double h, const Color& tint) {
-        DrawSoftShadow(cr, w, h, PANEL_RADIUS, PANEL_SHADOW_SPREAD, 0.22, tint);
+        DrawSoftShadow(cr, w, h, PANEL_RADIUS, PANEL_SHADOW_SPREAD, 0.24, tint);
     }});
     SpriteRegistry::Register(Sprite{"quiz/inactive", DrawQuizInactive});
     SpriteRegistry::Register(Sprite{"quiz/active", DrawQuizActive});

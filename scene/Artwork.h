@@ -7,9 +7,10 @@
 //                        all in the tint; transparent elsewhere; laid out for a 64 x 92 card
 //   ui/card              white card background: rounded rect in the tint, hairline grey edge
 //   ui/cardShadow        soft shadow for under a card or a hand, in the tint (normally black);
-//                        it fades over its outer 8 units: make its box 8 units larger than
-//                        the card on each side (a little more below looks lifted)
-//   ui/shadow            the same for rounded panels, fading over its outer 12 units
+//                        it fades over its outer 8 units, so give it the card's box grown
+//                        by 4 units on each side and moved 2 units down
+//   ui/shadow            the same for rounded panels: fades over 14 units; grow the panel's
+//                        box by 7 units on each side and move it 4 units down
 //   ui/rounded           rounded rect, radius 18       ui/roundedSmall   radius 10
 //   ui/pill              fully rounded ends             ui/circle         knob with a soft shadow
 //   ui/felt              the table: rounded rect, radius 24, with a slightly lighter centre

@@ -209,7 +209,7 @@ void RegisterCardArtwork() {
     }
     SpriteRegistry::Register(Sprite{"ui/card", DrawCardBackground});
     SpriteRegistry::Register(Sprite{"ui/cardShadow", [](cairo_t* cr, double w, double h, const Color& tint) {
-        DrawSoftShadow(cr, w, h, CARD_RADIUS, CARD_SHADOW_SPREAD, 0.28, tint);
+        DrawSoftShadow(cr, w, h, CARD_RADIUS, CARD_SHADOW_SPREAD, 0.35, tint);
     }});
 }
 

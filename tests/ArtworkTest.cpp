@@ -65,7 +65,7 @@ std::vector<SpriteCase> AllSprites() {
     std::vector<SpriteCase> cases = {
         {"text/0", 20, 20, true},        {"text/1", 20, 20, true},
         {"text/2", 65, 65, true},        {"text/3", 65, 40, true},
-        {"ui/card", 64, 92, true},       {"ui/cardShadow", 80, 108, false},
+        {"ui/card", 64, 92, true},       {"ui/cardShadow", 72, 100, false},
         {"ui/rounded", 300, 90, true},   {"ui/roundedSmall", 120, 60, true},
         {"ui/pill", 400, 16, true},      {"ui/circle", 44, 44, true},
         {"ui/shadow", 300, 120, false},  {"quiz/inactive", 380, 100, true},
@@ -288,7 +288,7 @@ const Color WHITE(1, 1, 1, 1);
 const Color SHADOW(0, 0, 0, 1);
 
 void Card(cairo_t* cr, int suit, int rank, double x, double y) {
-    Place(cr, "ui/cardShadow", x - 8, y - 6, 80, 108, SHADOW);
+    Place(cr, "ui/cardShadow", x - 4, y - 2, 72, 100, SHADOW);
     Place(cr, "ui/card", x, y, 64, 92, WHITE);
     Place(cr, FaceName(suit, rank), x, y, 64, 92, SUIT_COLOURS[suit]);
 }
@@ -335,7 +335,7 @@ TEST(ArtworkContactSheet, RendersEverySpriteToAPng) {
     for (int suit = 0; suit < 4; ++suit) Place(cr, "text/" + std::to_string(suit), 560 + suit * 95, 715, 90, 90, SUIT_COLOURS[suit]);
 
     // Panels and buttons.
-    Place(cr, "ui/shadow", 18, 828, 324, 120, SHADOW);
+    Place(cr, "ui/shadow", 23, 833, 314, 108, SHADOW);
     Place(cr, "ui/rounded", 30, 836, 300, 94, WHITE);
     Label(cr, "ui/shadow + ui/rounded", 50, 888);
     Place(cr, "ui/roundedSmall", 360, 836, 160, 60, Color(0.2f, 0.45f, 0.85f, 1));
@@ -361,7 +361,7 @@ TEST(ArtworkContactSheet, RendersEverySpriteToAPng) {
         Place(cr, icons[i], 40 + i * 110, 1340, 24, 24, Color(0.118f, 0.137f, 0.157f, 1));
     }
     // A lesson button as the list shows it.
-    Place(cr, "ui/shadow", 18, 1378, 624, 120, SHADOW);
+    Place(cr, "ui/shadow", 23, 1383, 614, 108, SHADOW);
     Place(cr, "ui/rounded", 30, 1386, 600, 94, WHITE);
     Place(cr, "icon/chevronRight", 590, 1418, 28, 28, Color(0.6f, 0.6f, 0.6f, 1));
     Place(cr, "ui/pill", 50, 1460, 520, 6, Color(0.9f, 0.9f, 0.88f, 1));
