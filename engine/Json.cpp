@@ -1,5 +1,6 @@
 #include "engine/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -60,8 +61,10 @@ JsonWriter& JsonWriter::Int(int64_t value) {
 
 // A value that is exactly a float (the engine's own type) is written in the shortest form
 // that reads back as that float, so 0.1f appears as 0.1 rather than 0.10000000149011612;
-// any other double gets its own shortest round-trip form. std::to_chars is locale-free and
-// exact, so the text is the same everywhere.
+// any other double gets its own shortest round-trip form. The reader goes through double,
+// and for a rare float (7.038531e-26) the float-shortest text rounds twice to a neighbour,
+// so that text is checked and the double form used instead. std::to_chars is locale-free
+// and exact, so the text is the same everywhere.
 JsonWriter& JsonWriter::Float(double value) {
     BeforeValue();
     if (!std::isfinite(value)) {
@@ -69,12 +72,17 @@ JsonWriter& JsonWriter::Float(double value) {
         return *this;
     }
     char buf[64];
-    std::to_chars_result r;
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
     float narrow = static_cast<float>(value);
     if (static_cast<double>(narrow) == value) {
-        r = std::to_chars(buf, buf + sizeof buf, narrow);
-    } else {
-        r = std::to_chars(buf, buf + sizeof buf, value);
+        char shortBuf[64];
+        std::to_chars_result shortEnd = std::to_chars(shortBuf, shortBuf + sizeof shortBuf, narrow);
+        double reread = 0;
+        std::from_chars(shortBuf, shortEnd.ptr, reread);
+        if (static_cast<float>(reread) == narrow) {
+            std::copy(shortBuf, shortEnd.ptr, buf);
+            r.ptr = buf + (shortEnd.ptr - shortBuf);
+        }
     }
     std::string text(buf, r.ptr);
     if (text.find_first_of(".e") == std::string::npos) text += ".0";
