@@ -1,0 +1,321 @@
+#include "tools/check/PageRules.h"
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include "tools/check/AuctionRules.h"
+#include "tools/check/DealRules.h"
+#include "tools/check/Findings.h"
+#include "tools/check/MarkupRules.h"
+
+namespace {
+
+std::optional<std::string> Attribute(pugi::xml_node node, const char* name) {
+    pugi::xml_attribute a = node.attribute(name);
+    return a ? std::optional<std::string>(a.value()) : std::nullopt;
+}
+
+std::string Trim(const std::string& text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    return text.substr(b, e - b);
+}
+
+bool IsNumber(const std::string& text) {
+    return !text.empty() && text.size() < 10 &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool IsText(pugi::xml_node node) { return node.type() == pugi::node_pcdata; }
+
+}  // namespace
+
+PageRules::PageRules(const engine::Resources& resources, Findings& findings, const MarkupRules& markup,
+                     Tables tables, Loader load)
+    : resources_(resources), findings_(findings), markup_(markup), tables_(tables), load_(std::move(load)) {}
+
+void PageRules::CheckMarkup(const SourceDocument& doc, pugi::xml_node at, const std::string& text,
+                            const std::string& what) {
+    markup_.Check(text, what, doc.Path(), doc.Line(at), findings_);
+}
+
+// ---- Catalogs and folders -------------------------------------------------------------------
+
+void PageRules::CheckCatalog(const std::string& catalogPath, const std::string& folderRoot) {
+    std::unique_ptr<SourceDocument> doc = load_(catalogPath);
+    if (!doc) return;
+    std::set<std::string> paths;
+    for (pugi::xml_node entry = doc->Root().first_child(); entry; entry = entry.next_sibling()) {
+        if (IsText(entry)) {
+            findings_.Warning(doc->Path(), doc->Line(entry), "text in the catalog outside its entries is never shown");
+            continue;
+        }
+        if (entry.type() != pugi::node_element) continue;
+        auto path = Attribute(entry, "path");
+        auto title = Attribute(entry, "title");
+        const std::string what = "catalog entry \"" + path.value_or("") + "\"";
+        if (!path || path->empty()) {
+            findings_.Error(doc->Path(), doc->Line(entry), "catalog entry without \"path\"");
+            continue;
+        }
+        if (!title) findings_.Error(doc->Path(), doc->Line(entry), what + " has no \"title\"");
+        if (!paths.insert(*path).second)
+            findings_.Warning(doc->Path(), doc->Line(entry), what + " is listed twice; the later entry wins");
+        if (title) CheckMarkup(*doc, entry, *title, what + " title");
+        if (auto subtitle = Attribute(entry, "subtitle")) CheckMarkup(*doc, entry, *subtitle, what + " subtitle");
+        CheckMarkup(*doc, entry, SourceDocument::InnerText(entry), what + " description");
+        CheckFolder(*doc, entry, folderRoot + "/" + *path);
+    }
+}
+
+void PageRules::CheckFolder(const SourceDocument& catalog, pugi::xml_node entry, const std::string& folderPath) {
+    std::vector<std::string> names;
+    try {
+        names = resources_.ListFolder(folderPath);
+    } catch (const engine::ResourceError& e) {
+        findings_.Error(catalog.Path(), catalog.Line(entry), e.what());
+        return;
+    }
+    Folder folder{folderPath, {}};
+    for (const std::string& name : names) {
+        if (name != "main" && name != "deals") folder.chapters.push_back(name);
+    }
+    if (std::find(names.begin(), names.end(), "main") == names.end()) {
+        findings_.Error(catalog.Path(), catalog.Line(entry), "folder " + folderPath + " has no \"main\" document");
+    } else if (std::unique_ptr<SourceDocument> main = load_(folderPath + "/main")) {
+        CheckPage(*main, main->Root(), folder);
+        bool hasList = false;
+        for (pugi::xml_node n = main->Root().first_child(); n; n = n.next_sibling())
+            hasList = hasList || std::string(n.name()) == "ChapterList";
+        if (!hasList && !folder.chapters.empty())
+            findings_.Warning(main->Path(), main->Line(main->Root()), "main page has no ChapterList");
+    }
+    for (const std::string& name : folder.chapters) CheckChapter(folder, name);
+    if (std::find(names.begin(), names.end(), "deals") != names.end()) {
+        const std::string dealFile = folderPath + "/deals";
+        static const std::set<std::string> read = {"lessons/deals", "practiceDeals/dovrethPlay1-01/deals",
+                                                   "practiceDeals/dovrethPlay2-01/deals",
+                                                   "practiceDeals/dovrethDefense1-01/deals"};
+        if (!read.count(dealFile))
+            findings_.Warning(dealFile, 0, "deal file " + dealFile + " is not one the app reads; its deals are unknown");
+    }
+}
+
+void PageRules::CheckChapter(const Folder& folder, const std::string& name) {
+    std::unique_ptr<SourceDocument> doc = load_(folder.path + "/" + name);
+    if (!doc) return;
+    pugi::xml_node root = doc->Root();
+    auto title = Attribute(root, "title");
+    if (!title)
+        findings_.Error(doc->Path(), doc->Line(root), "chapter root has no \"title\"");
+    else
+        CheckMarkup(*doc, root, *title, "chapter title");
+    if (auto subtitle = Attribute(root, "subtitle")) CheckMarkup(*doc, root, *subtitle, "chapter subtitle");
+    for (pugi::xml_node page = root.first_child(); page; page = page.next_sibling()) {
+        if (page.type() != pugi::node_element) {
+            findings_.Error(doc->Path(), doc->Line(page),
+                            SourceDocument::NodeName(page) + " node between pages: a chapter holds only page elements");
+            continue;
+        }
+        if (auto style = Attribute(page, "biddingStyle"); style && *style != "SAYC" && *style != "TWO_OVER_ONE")
+            findings_.Warning(doc->Path(), doc->Line(page),
+                              "page with biddingStyle \"" + *style + "\" is never shown (SAYC or TWO_OVER_ONE)");
+        CheckPage(*doc, page, folder);
+    }
+}
+
+// ---- Pages ----------------------------------------------------------------------------------
+
+void PageRules::CheckPage(const SourceDocument& doc, pugi::xml_node page, const Folder& folder) {
+    for (pugi::xml_node node = page.first_child(); node; node = node.next_sibling()) {
+        const std::string name = SourceDocument::NodeName(node);
+        if (name == "#text") {
+            CheckMarkup(doc, node, node.value(), "text");
+        } else if (name == "Header" || name == "Subheader") {
+            const std::string text = Trim(SourceDocument::InnerText(node));
+            if (text.empty()) findings_.Warning(doc.Path(), doc.Line(node), name + " is empty");
+            CheckMarkup(doc, node, text, name);
+        } else if (name == "ChapterList") {
+            CheckChapterList(doc, node, folder);
+        } else if (name == "br") {
+        } else if (name == "Hand") {
+            CheckHand(doc, node);
+        } else if (name == "Auction") {
+            CheckAuction(doc, node);
+        } else if (name == "Deal") {
+            CheckDeal(doc, node);
+        } else if (name == "HandDiagram") {
+            CheckHandDiagram(doc, node);
+        } else if (name == "Quiz") {
+            CheckQuiz(doc, node, "Quiz");
+        } else {
+            findings_.Error(doc.Path(), doc.Line(node), "invalid node type " + name);
+        }
+    }
+}
+
+void PageRules::CheckChapterList(const SourceDocument& doc, pugi::xml_node list, const Folder& folder) {
+    std::set<std::string> listed;
+    std::size_t position = 0;
+    for (pugi::xml_node entry = list.first_child(); entry; entry = entry.next_sibling()) {
+        if (entry.type() != pugi::node_element) continue;
+        const int line = doc.Line(entry);
+        auto label = Attribute(entry, "label");
+        auto chapter = Attribute(entry, "chapter");
+        const std::string what = "ChapterList entry " + std::to_string(position + 1);
+        if (!label) findings_.Error(doc.Path(), line, what + " has no \"label\"");
+        if (label) CheckMarkup(doc, entry, *label, what + " label");
+        if (auto subtitle = Attribute(entry, "subtitle")) CheckMarkup(doc, entry, *subtitle, what + " subtitle");
+        if (!chapter) {
+            findings_.Error(doc.Path(), line, what + " has no \"chapter\"");
+        } else if (std::find(folder.chapters.begin(), folder.chapters.end(), *chapter) == folder.chapters.end()) {
+            findings_.Error(doc.Path(), line, what + " names \"" + *chapter + "\", which is no chapter document of " +
+                                                  folder.path);
+        } else if (!listed.insert(*chapter).second) {
+            findings_.Error(doc.Path(), line, what + " lists chapter \"" + *chapter + "\" a second time");
+        } else if (position >= folder.chapters.size() || folder.chapters[position] != *chapter) {
+            findings_.Error(doc.Path(), line, what + " names \"" + *chapter + "\", but chapter " +
+                                                  std::to_string(position + 1) + " in folder order is \"" +
+                                                  (position < folder.chapters.size() ? folder.chapters[position] : "") +
+                                                  "\" (its progress bar shows that chapter)");
+        }
+        ++position;
+    }
+    for (const std::string& chapter : folder.chapters) {
+        if (!listed.count(chapter))
+            findings_.Error(doc.Path(), doc.Line(list), "ChapterList has no entry for chapter \"" + chapter + "\"");
+    }
+}
+
+void PageRules::CheckHand(const SourceDocument& doc, pugi::xml_node hand) {
+    const int line = doc.Line(hand);
+    auto cards = Attribute(hand, "hand");
+    if (!cards) {
+        findings_.Error(doc.Path(), line, "Hand has no \"hand\"");
+        return;
+    }
+    if (auto e = DealRules::HandError(*cards)) {
+        findings_.Error(doc.Path(), line, "Hand: " + *e);
+        return;
+    }
+    if (auto trump = Attribute(hand, "trump"); trump && (trump->size() != 1 || std::string("NSHDC").find(*trump) == std::string::npos))
+        findings_.Error(doc.Path(), line, "Hand: invalid trump \"" + *trump + "\" (N, S, H, D or C)");
+    if (auto highlight = Attribute(hand, "highlight")) {
+        const int count = DealRules::CardCount(*cards);
+        std::vector<std::string> items(1);
+        for (char c : *highlight) {
+            if (c == ',')
+                items.emplace_back();
+            else
+                items.back() += c;
+        }
+        for (const std::string& i : items) {
+            if (!IsNumber(i) || std::stoi(i) < 1 || std::stoi(i) > count) {
+                findings_.Error(doc.Path(), line, "Hand: highlight \"" + i + "\" is not a position 1.." +
+                                                      std::to_string(count));
+                break;
+            }
+        }
+    }
+}
+
+void PageRules::CheckAuction(const SourceDocument& doc, pugi::xml_node auction) {
+    const int line = doc.Line(auction);
+    auto calls = Attribute(auction, "auction");
+    if (!calls)
+        findings_.Error(doc.Path(), line, "Auction has no \"auction\"");
+    else if (auto e = AuctionRules::AuctionError(*calls))
+        findings_.Error(doc.Path(), line, "Auction \"" + *calls + "\": " + *e);
+    if (auto vuln = Attribute(auction, "vuln"); vuln && !AuctionRules::IsKnownVulnerability(*vuln))
+        findings_.Error(doc.Path(), line, "Auction: unknown vuln \"" + *vuln +
+                                              "\" (None, NS, N, S, EW, E, W, Both or All)");
+}
+
+void PageRules::CheckDeal(const SourceDocument& doc, pugi::xml_node node) {
+    const int line = doc.Line(node);
+    auto id = Attribute(node, "id");
+    if (!id) {
+        findings_.Error(doc.Path(), line, "Deal has no \"id\"");
+        return;
+    }
+    const std::string what = "Deal \"" + *id + "\"";
+    auto found = tables_.deals.find(*id);
+    if (found == tables_.deals.end()) {
+        findings_.Error(doc.Path(), line, what + ": no deal file defines this id");
+        return;
+    }
+    const CheckedDeal& deal = tables_.records[found->second];
+    if (!deal.visibleHands)
+        findings_.Error(doc.Path(), line, what + ": the deal has no visibleHands (" + deal.path + ":" +
+                                              std::to_string(deal.line) + "), so its table cannot be built");
+    int start = 0, end = 0;
+    auto startText = Attribute(node, "start");
+    auto endText = Attribute(node, "end");
+    for (auto [text, value, label] : {std::tuple{startText, &start, "start"}, std::tuple{endText, &end, "end"}}) {
+        if (!text) continue;
+        if (!IsNumber(*text)) {
+            findings_.Error(doc.Path(), line, what + ": " + label + " \"" + *text + "\" is not a decimal number");
+            return;
+        }
+        *value = std::stoi(*text);
+        if (*value > deal.cardsWritten)
+            findings_.Error(doc.Path(), line, what + ": " + label + " " + *text + " lies beyond the " +
+                                                  std::to_string(deal.cardsWritten) + " cards its tricks hold");
+    }
+    if (endText && start > end)
+        findings_.Error(doc.Path(), line, what + ": start " + std::to_string(start) + " lies after end " +
+                                              std::to_string(end));
+    if (auto visible = Attribute(node, "visibleHands")) {
+        if (auto e = DealRules::VisibleHandsError(*visible))
+            findings_.Error(doc.Path(), line, what + ": " + *e);
+        else if (std::any_of(visible->begin(), visible->end(), [](unsigned char c) { return std::islower(c); }))
+            findings_.Warning(doc.Path(), line, what + ": visibleHands \"" + *visible +
+                                                    "\" is read as written here: lower-case letters show no hand");
+    }
+}
+
+void PageRules::CheckHandDiagram(const SourceDocument& doc, pugi::xml_node node) {
+    auto id = Attribute(node, "id");
+    if (!id)
+        findings_.Error(doc.Path(), doc.Line(node), "HandDiagram has no \"id\"");
+    else if (!tables_.diagrams.count(*id))
+        findings_.Error(doc.Path(), doc.Line(node), "HandDiagram \"" + *id + "\": no hand diagram has this id");
+}
+
+void PageRules::CheckQuiz(const SourceDocument& doc, pugi::xml_node quiz, const std::string& what) {
+    const std::string& path = doc.Path();
+    pugi::xml_node question;
+    std::vector<pugi::xml_node> later;  // text nodes after the question; the last explains
+    int good = 0;
+    for (pugi::xml_node child = quiz.first_child(); child; child = child.next_sibling()) {
+        const std::string name = SourceDocument::NodeName(child);
+        if (name == "#text") {
+            if (!question)
+                question = child;
+            else
+                later.push_back(child);
+        } else if (name == "GoodOption" || name == "BadOption") {
+            good += name == "GoodOption" ? 1 : 0;
+            pugi::xml_node first = child.first_child();
+            std::string text = !first ? "" : IsText(first) ? first.value() : SourceDocument::InnerText(first);
+            if (Trim(text).empty())
+                findings_.Error(path, doc.Line(child), what + ": empty " + name);
+            else
+                CheckMarkup(doc, child, text, what + " " + name);
+        } else {
+            findings_.Warning(path, doc.Line(child), what + ": " + name + " inside a quiz is ignored");
+        }
+    }
+    if (!question || Trim(question.value()).empty())
+        findings_.Error(path, doc.Line(quiz), what + " has no question");
+    else
+        CheckMarkup(doc, question, question.value(), what + " question");
+    if (later.empty() || Trim(later.back().value()).empty())
+        findings_.Error(path, doc.Line(quiz), what + " has no explanation (text after the options)");
+    else
+        CheckMarkup(doc, later.back(), later.back().value(), what + " explanation");
+    for (std::size_t i = 0; i + 1 < later.size(); ++i)
+        findings_.Warning(path, doc.Line(later[i]), what + ": only the last text after the question is shown as "
+                                                           "the explanation; this text is dropped");
+    if (good == 0) findings_.Error(path, doc.Line(quiz), what + " has no GoodOption");
+}
