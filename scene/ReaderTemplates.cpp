@@ -181,7 +181,7 @@ GameObject* BuildHomePageTemplate(GameObject* holder, GameOptions* o) {
     GameObject* gap = root->AddChild("Gap");
     ui::Fill(gap);
     gap->AddComponent<LayoutElement>()->preferredHeight = 30;
-    HomeChoice(root, o, "Lessons Button", "icon/book", {0.122f, 0.420f, 0.263f, 1}, "Lessons",
+    HomeChoice(root, o, "Lessons Button", "text/1", {0.122f, 0.420f, 0.263f, 1}, "Lessons",
                "Step-by-step chapters from your first trick to a club game.");
     HomeChoice(root, o, "Practice Deals Button", "text/0", {0.18f, 0.36f, 0.62f, 1}, "Practice Deals",
                "Play through real deals and check your thinking.");

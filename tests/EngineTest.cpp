@@ -1,1 +1,277 @@
+// The engine's object model: copying, destroying, update order, the error boundary,
+// routines, layout and pointer dispatch.
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include "engine/Button.h"
+#include "engine/GridLayoutGroup.h"
+#include "engine/HorizontalLayoutGroup.h"
+#include "engine/Image.h"
+#include "engine/LayoutElement.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/VerticalLayoutGroup.h"
+
+using namespace engine;
+
+namespace {
+
+// A component with a reference into its own tree and one outside it.
+class Linker : public Component {
+    DOVRETH_COMPONENT(Linker)
+public:
+    Image* inner = nullptr;
+    GameObject* outside = nullptr;
+    int awakeCount = 0;
+    void Awake() override { ++awakeCount; }
+    void RemapReferences(const RefRemap& r) override {
+        r.Fix(inner);
+        r.Fix(outside);
+    }
+};
+
+// Records the order in which components update.
+std::vector<std::string> g_updates;
+class Recorder : public Component {
+    DOVRETH_COMPONENT(Recorder)
+public:
+    std::string tag;
+    int order = 0;
+    bool throwInUpdate = false;
+    int UpdateOrder() const override { return order; }
+    void Update() override {
+        g_updates.push_back(tag);
+        if (throwInUpdate) throw std::runtime_error("boom from " + tag);
+    }
+};
+
+InputState PointerAt(Scene& s, Vec2 canvas, bool down, bool up) {
+    InputState in;
+    in.pointer = s.CanvasToScreen(canvas);
+    in.pointerDown = down;
+    in.pointerHeld = down;
+    in.pointerUp = up;
+    return in;
+}
+
+void Tap(Scene& s, Vec2 canvas) {
+    s.Frame(PointerAt(s, canvas, true, false), 1.0f / 60);
+    s.Frame(PointerAt(s, canvas, false, true), 1.0f / 60);
+}
+
+GameObject* Box(GameObject* parent, const char* name, float x, float y, float w, float h) {
+    GameObject* o = parent->AddChild(name);
+    o->rect.anchorMin = o->rect.anchorMax = {0, 1};
+    o->rect.pivot = {0, 1};
+    o->rect.sizeDelta = {w, h};
+    o->rect.anchoredPosition = {x, -y};
+    return o;
+}
+
+}  // namespace
+
+TEST(Instantiate, RemapsReferencesIntoTheCopyAndKeepsOthers) {
+    Scene scene;
+    GameObject* outside = scene.root()->AddChild("Outside");
+    GameObject* tmpl = scene.root()->AddChild("Template");
+    auto* img = tmpl->AddChild("Face")->AddComponent<Image>();
+    auto* link = tmpl->AddComponent<Linker>();
+    link->inner = img;
+    link->outside = outside;
+    auto* button = tmpl->AddComponent<Button>();
+    int clickedOn = 0;
+    Linker* lastTarget = nullptr;
+    button->AddListener(link, [&](Component* t) {
+        ++clickedOn;
+        lastTarget = static_cast<Linker*>(t);
+    });
+    button->targetGraphic = img;
+
+    GameObject* copy = Instantiate(tmpl, scene.root());
+    auto* copyLink = copy->GetComponent<Linker>();
+    ASSERT_NE(copyLink, link);
+    EXPECT_EQ(copyLink->inner, copy->Find("Face")->GetComponent<Image>());
+    EXPECT_NE(copyLink->inner, img);
+    EXPECT_EQ(copyLink->outside, outside) << "references outside the template stay";
+    EXPECT_EQ(copyLink->awakeCount, link->awakeCount + 1) << "Awake runs again on the copy";
+    EXPECT_EQ(copy->GetComponent<Button>()->targetGraphic, copyLink->inner);
+    copy->GetComponent<Button>()->Click();
+    EXPECT_EQ(clickedOn, 1);
+    EXPECT_EQ(lastTarget, copyLink) << "a listener's target is remapped into the copy";
+    EXPECT_EQ(copy->parent(), scene.root());
+    EXPECT_EQ(copy->GetSiblingIndex(), scene.root()->childCount() - 1);
+}
+
+TEST(Destroy, ClickHandlerMayDestroyItsOwnPage) {
+    Scene scene(900, 1800);
+    GameObject* page = Box(scene.root(), "Page", 0, 0, 900, 1800);
+    GameObject* buttonObj = Box(page, "Button", 100, 100, 200, 100);
+    buttonObj->AddComponent<Image>();
+    auto* button = buttonObj->AddComponent<Button>();
+    bool destroyedInside = false, rebuilt = false;
+    button->AddListener([&] {
+        Destroy(page);
+        destroyedInside = page->destroyed();
+        // The handler goes on using its own (still allocated) object.
+        rebuilt = button->gameObject() == buttonObj;
+        Box(scene.root(), "New Page", 0, 0, 900, 1800);
+    });
+    Tap(scene, {200, 150});
+    EXPECT_TRUE(destroyedInside);
+    EXPECT_TRUE(rebuilt);
+    EXPECT_EQ(scene.root()->Find("Page"), nullptr) << "detached at once";
+    EXPECT_NE(scene.root()->Find("New Page"), nullptr);
+    scene.Frame(InputState{}, 1.0f / 60);  // the freed page is gone; nothing dangles
+}
+
+TEST(Frame, UpdateOrderIsByTypeRankThenCreation) {
+    Scene scene;
+    g_updates.clear();
+    auto make = [&](const char* tag, int order) {
+        auto* r = scene.root()->AddChild(tag)->AddComponent<Recorder>();
+        r->tag = tag;
+        r->order = order;
+        return r;
+    };
+    make("a", 0);
+    make("swipe", -1);
+    make("b", 0);
+    make("controller", -2);
+    scene.Frame(InputState{}, 1.0f / 60);
+    EXPECT_EQ(g_updates, (std::vector<std::string>{"controller", "swipe", "a", "b"}));
+}
+
+TEST(Frame, ErrorBoundaryEndsOnlyTheFailingUpdate) {
+    Scene scene;
+    g_updates.clear();
+    Log::Clear();
+    auto* bad = scene.root()->AddChild("bad")->AddComponent<Recorder>();
+    bad->tag = "bad";
+    bad->throwInUpdate = true;
+    auto* good = scene.root()->AddChild("good")->AddComponent<Recorder>();
+    good->tag = "good";
+    scene.Frame(InputState{}, 1.0f / 60);
+    scene.Frame(InputState{}, 1.0f / 60);
+    EXPECT_EQ(g_updates, (std::vector<std::string>{"bad", "good", "bad", "good"}));
+    ASSERT_EQ(Log::Lines().size(), 2u);
+    EXPECT_NE(Log::Lines()[0].find("boom from bad"), std::string::npos);
+}
+
+TEST(Frame, InactiveAndDestroyedObjectsDoNotUpdate) {
+    Scene scene;
+    g_updates.clear();
+    auto* a = scene.root()->AddChild("a")->AddComponent<Recorder>();
+    a->tag = "a";
+    auto* b = scene.root()->AddChild("b")->AddComponent<Recorder>();
+    b->tag = "b";
+    a->gameObject()->SetActive(false);
+    Destroy(b->gameObject());
+    scene.Frame(InputState{}, 1.0f / 60);
+    EXPECT_TRUE(g_updates.empty());
+}
+
+TEST(Routines, RunOncePerFrameUntilDoneOrStopped) {
+    Scene scene;
+    auto* owner = scene.root()->AddChild("o")->AddComponent<Recorder>();
+    int calls = 0;
+    owner->StartRoutine([&](float) { return ++calls < 3; });
+    EXPECT_EQ(calls, 1) << "the first pass runs at once";
+    for (int i = 0; i < 5; ++i) scene.Frame(InputState{}, 1.0f / 60);
+    EXPECT_EQ(calls, 3);
+    int other = 0;
+    owner->StartRoutine([&](float) { ++other; return true; });
+    scene.Frame(InputState{}, 1.0f / 60);
+    owner->StopAllRoutines();
+    scene.Frame(InputState{}, 1.0f / 60);
+    EXPECT_EQ(other, 2);
+}
+
+TEST(Layout, VerticalHorizontalAndGridWithPaddingAndSpacing) {
+    Scene scene(900, 1800);
+    GameObject* col = Box(scene.root(), "Column", 0, 0, 900, 1800);
+    auto* v = col->AddComponent<VerticalLayoutGroup>();
+    v->padding = {20, 30, 40, 0};
+    v->spacing = 10;
+    GameObject* a = col->AddChild("A");
+    a->rect.sizeDelta = {50, 100};
+    GameObject* b = col->AddChild("B");
+    b->AddComponent<LayoutElement>()->minHeight = 90;
+    b->rect.sizeDelta = {50, 10};
+    GameObject* hidden = col->AddChild("Hidden");
+    hidden->SetActive(false);
+    GameObject* row = col->AddChild("Row");
+    row->rect.sizeDelta = {0, 60};
+    auto* h = row->AddComponent<HorizontalLayoutGroup>();
+    h->padding = {10, 10, 0, 0};
+    h->spacing = 20;
+    h->childControlHeight = false;
+    GameObject* r1 = row->AddChild("R1");
+    r1->rect.sizeDelta = {1, 60};
+    GameObject* r2 = row->AddChild("R2");
+    r2->rect.sizeDelta = {1, 60};
+    GameObject* grid = col->AddChild("Grid");
+    auto* g = grid->AddComponent<GridLayoutGroup>();
+    g->cellSize = {100, 50};
+    g->cellSpacing = {8, 6};
+    g->constraintCount = 3;
+    g->padding = {5, 0, 5, 5};
+    std::vector<GameObject*> cells;
+    for (int i = 0; i < 4; ++i) cells.push_back(grid->AddChild("Cell"));
+    scene.Layout();
+
+    auto canvasRect = [&](GameObject* o) {
+        Rect w = o->WorldRect();
+        return Rect{w.x + 450, 900 - (w.y + w.h), w.w, w.h};
+    };
+    auto expectRect = [&](GameObject* o, Rect want) {
+        Rect r = canvasRect(o);
+        EXPECT_NEAR(r.x, want.x, 0.01) << o->name;
+        EXPECT_NEAR(r.y, want.y, 0.01) << o->name;
+        EXPECT_NEAR(r.w, want.w, 0.01) << o->name;
+        EXPECT_NEAR(r.h, want.h, 0.01) << o->name;
+    };
+    expectRect(a, {20, 40, 850, 100});
+    expectRect(b, {20, 150, 850, 90});  // the minimum height wins over its own 10
+    expectRect(row, {20, 250, 850, 60});
+    expectRect(r1, {30, 250, 405, 60});  // (850 - 20 - 20) / 2
+    expectRect(r2, {455, 250, 405, 60});
+    float gridTop = 250 + 60 + 10;
+    expectRect(grid, {20, gridTop, 850, 5 + 50 + 6 + 50 + 5});
+    expectRect(cells[0], {25, gridTop + 5, 100, 50});
+    expectRect(cells[2], {25 + 2 * 108, gridTop + 5, 100, 50});
+    expectRect(cells[3], {25, gridTop + 5 + 56, 100, 50});
+    EXPECT_FLOAT_EQ(v->PreferredHeight(900), 40 + 100 + 10 + 90 + 10 + 60 + 10 + 116);
+}
+
+TEST(Input, ClickReachesTheButtonThroughItsIconAndNotThroughCovers) {
+    Scene scene(900, 1800);
+    GameObject* bObj = Box(scene.root(), "Button", 100, 100, 300, 100);
+    bObj->AddComponent<Image>();
+    auto* button = bObj->AddComponent<Button>();
+    GameObject* icon = Box(bObj, "Icon", 10, 10, 50, 50);
+    icon->AddComponent<Image>();
+    int clicks = 0;
+    button->AddListener([&] { ++clicks; });
+
+    Tap(scene, {130, 130});  // on the icon
+    EXPECT_EQ(clicks, 1);
+    Tap(scene, {300, 150});  // on the face
+    EXPECT_EQ(clicks, 2);
+    Tap(scene, {600, 150});  // beside it
+    EXPECT_EQ(clicks, 2);
+
+    button->interactable = false;
+    Tap(scene, {300, 150});
+    EXPECT_EQ(clicks, 2) << "a non-interactable button takes no click";
+    button->interactable = true;
+
+    GameObject* cover = Box(scene.root(), "Cover", 0, 0, 900, 400);
+    cover->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+    Tap(scene, {300, 150});
+    EXPECT_EQ(clicks, 2) << "a covering graphic takes the press";
+    cover->SetActive(false);
+
+    // Press on the button, release elsewhere: no click.
+    scene.Frame(PointerAt(scene, {300, 150}, true, false), 1.0f / 60);
+    scene.Frame(PointerAt(scene, {700, 700}, false, true), 1.0f / 60);
+    EXPECT_EQ(clicks, 2);
+}

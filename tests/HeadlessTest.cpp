@@ -1,0 +1,118 @@
+// The headless driver end to end: the real binary, a script, and the files it writes.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "engine/Json.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string out;
+};
+
+// Runs the app headless on a script; returns its exit code and what it printed.
+RunResult RunScript(const std::string& script, const fs::path& dir) {
+    fs::create_directories(dir);
+    fs::path file = dir / "script.txt";
+    std::ofstream(file) << script;
+    std::string cmd = std::string(DOVRETH_BINARY) + " --headless --script " + file.string() + " --prefs " +
+                      (dir / "prefs.json").string() + " --resources " + DOVRETH_SOURCE_DIR "/resources 2>&1";
+    RunResult r{0, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+fs::path TempDir(const char* name) {
+    fs::path d = fs::temp_directory_path() / ("dovreth-headless-" + std::to_string(getpid())) / name;
+    fs::remove_all(d);
+    return d;
+}
+
+const engine::JsonValue* Member(const engine::JsonValue& v, const std::string& key) {
+    for (auto& [k, m] : v.object)
+        if (k == key) return &m;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(Headless, ScriptWritesShotDumpPrefsAndLog) {
+    fs::path dir = TempDir("files");
+    std::string script =
+        "# a comment, then a blank line\n\n"
+        "size 300 650\n"
+        "frames 2\n"
+        "shot " + (dir / "shot.png").string() + "\n"
+        "dump " + (dir / "dump.json").string() + "\n"
+        "prefs " + (dir / "prefs-out.json").string() + "\n"
+        "log " + (dir / "log.txt").string() + "\n";
+    RunResult r = RunScript(script, dir);
+    ASSERT_EQ(r.code, 0) << r.out;
+
+    std::string png = Slurp(dir / "shot.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+               (uint32_t(uint8_t(png[at + 2])) << 8) | uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 300u) << "the shot has the window's pixel size";
+    EXPECT_EQ(be32(20), 650u);
+
+    engine::JsonValue dump = engine::ParseJson(Slurp(dir / "dump.json"));
+    ASSERT_EQ(dump.type, engine::JsonValue::Type::Object);
+    EXPECT_EQ(Member(dump, "name")->s, "Canvas");
+    const auto* rect = Member(dump, "rect");
+    ASSERT_NE(rect, nullptr);
+    EXPECT_DOUBLE_EQ(rect->array[2].f, 900.0) << "the canvas is 900 units wide";
+    EXPECT_DOUBLE_EQ(rect->array[3].f, 1950.0) << "and as tall as the window's aspect";
+    for (const char* key : {"active", "visible", "localPosition", "siblingIndex", "components", "children"})
+        EXPECT_NE(Member(dump, key), nullptr) << key;
+
+    engine::JsonValue prefs = engine::ParseJson(Slurp(dir / "prefs-out.json"));
+    EXPECT_EQ(prefs.type, engine::JsonValue::Type::Object);
+    EXPECT_TRUE(fs::exists(dir / "log.txt"));
+}
+
+TEST(Headless, BadCommandStopsWithItsLineAndExitCode2) {
+    struct Case {
+        const char* script;
+        const char* mentions;
+    } cases[] = {
+        {"frames 1\nfly away\n", "line 2"},
+        {"frames 1\nsize 100 100\n", "line 2"},
+        {"frames x\n", "line 1"},
+        {"\n# c\nclick Nothing Named Like This\n", "line 3"},
+        {"drag 1 2 3\n", "line 1"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = RunScript(c.script, TempDir("bad"));
+        EXPECT_EQ(r.code, 2) << c.script;
+        EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.script << " printed: " << r.out;
+    }
+}
+
+TEST(Headless, EscapeQuitsBeforeTheRestOfTheScript) {
+    fs::path dir = TempDir("escape");
+    RunResult r = RunScript("frames 1\nkey escape\nshot " + (dir / "never.png").string() + "\n", dir);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "never.png"));
+}
