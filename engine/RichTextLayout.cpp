@@ -12,6 +12,7 @@
 #include "engine/RichTextLayout.h"
 #include <pango/pangocairo.h>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include "engine/Sprite.h"
 
@@ -29,6 +30,7 @@ constexpr float SPRITE_ADVANCE_EM = 0.85f;
 constexpr float MAX_UNITS = 10000;
 
 int ToPango(float units) {
+    if (std::isnan(units)) return 0;
     return static_cast<int>(std::clamp(units, -MAX_UNITS, MAX_UNITS) * PANGO_SCALE);
 }
 

@@ -173,6 +173,8 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
 // 2. The parser state
 // ---------------------------------------------------------------------------------------------
 
+constexpr float MAX_SIZE = 10000;
+
 struct SizeLevel {
     float size = 0;  // absolute; 0 when relative to the style's size
     float scale = 1;
@@ -279,6 +281,9 @@ bool Parser::Open(const TagBody& tag) {
                 level.scale = around.scale * value / 100;
             }
         }
+        // Deep nests of relative sizes must stay finite and non-zero.
+        if (level.size > 0) level.size = std::clamp(level.size, 1 / MAX_SIZE, MAX_SIZE);
+        level.scale = std::clamp(level.scale, 1 / MAX_SIZE, MAX_SIZE);
         sizes_.push_back(level);
         return true;
     }
