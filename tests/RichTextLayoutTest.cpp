@@ -356,6 +356,11 @@ TEST_F(RichTextLayoutTest, FindPlainFollowsAlignment) {
     EXPECT_NEAR(b->x - a->x, (w - lineW) / 2, 0.5);
     EXPECT_NEAR(b->y - a->y, h - left.Size().y, 0.5);
     EXPECT_NEAR(b->w, a->w, 0.01);
+    // Unwrapped, the block is centred by the layout itself, not by Pango's wrap width.
+    style.wrap = false;
+    auto c = Make("one <b>two</b> three", style).FindPlain("two", w, h);
+    ASSERT_TRUE(c);
+    EXPECT_NEAR(c->x, b->x, 0.01);
     EXPECT_FALSE(left.FindPlain("four", w, h));
     // Suit sprites are found by their symbols.
     auto suit = Make("1<sprite=1>").FindPlain("\u2665", w, h);
