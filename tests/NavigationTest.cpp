@@ -1,0 +1,444 @@
+// Page turning, the home button, the top-bar states, the chapter lookups, page rendering and
+// clearing, the menu and screen fitting, over the fixture lesson "basics" (SAYC pages:
+// 0 main, 1-2 a_cards, 3-5 b_bidding, 6 c_play).
+#include <cmath>
+#include "tests/ReaderFixture.h"
+#include "app/GameOptions.h"
+#include "app/PageRenderer.h"
+#include "app/SwipeDetector.h"
+#include "engine/Button.h"
+#include "engine/HorizontalLayoutGroup.h"
+#include "engine/Image.h"
+#include "engine/Slider.h"
+
+namespace {
+
+using engine::Key;
+
+TEST_F(ReaderFixture, PagesTurnByButtonsAndArrowKeys) {
+    Launch();
+    OpenLesson("basics");
+    EXPECT_EQ(c->curPage, 0);
+    c->nextButton->Click();  // hidden on page 0, but its action still works when called
+    EXPECT_EQ(c->curPage, 1);
+    Key(Key::Right);
+    EXPECT_EQ(c->curPage, 2);
+    c->prevButton->Click();
+    EXPECT_EQ(c->curPage, 1);
+    Key(Key::Left);
+    EXPECT_EQ(c->curPage, 0);
+    Key(Key::Left);  // nothing before the main page
+    EXPECT_EQ(c->curPage, 0);
+    c->LoadPage(6);
+    Key(Key::Right);  // nothing after the last page
+    EXPECT_EQ(c->curPage, 6);
+    EXPECT_TRUE(Shown(c->nextButton));
+    EXPECT_FALSE(c->nextButton->interactable);
+    EXPECT_EQ(ElementCount(c->nextPageLayout), 0);
+    Key(Key::Escape);
+    EXPECT_TRUE(scene->quitRequested);
+}
+
+TEST_F(ReaderFixture, NeighbourColumnsNeverHoldTheMainPage) {
+    Launch();
+    OpenLesson("basics");
+    struct Case {
+        int page;
+        std::vector<std::string> prev, cur, next;
+    } cases[] = {
+        {1, {}, {"Cards one"}, {"Cards two"}},
+        {2, {"Cards one"}, {"Cards two"}, {"Bidding for all"}},
+        {6, {"SAYC two"}, {"Play one"}, {}},
+    };
+    for (const Case& k : cases) {
+        c->LoadPage(k.page);
+        EXPECT_EQ(Texts(c->prevPageLayout), k.prev) << "page " << k.page;
+        EXPECT_EQ(Texts(c->curPageLayout), k.cur) << "page " << k.page;
+        EXPECT_EQ(Texts(c->nextPageLayout), k.next) << "page " << k.page;
+    }
+    c->LoadPage(0);
+    EXPECT_EQ(Texts(c->curPageLayout)[0], "Welcome to the basics.");
+    EXPECT_EQ(Texts(c->nextPageLayout), std::vector<std::string>{"Cards one"});
+    EXPECT_TRUE(c->prevButton->interactable == false);
+}
+
+TEST_F(ReaderFixture, HomeButtonGoesUpOneLevel) {
+    Launch();
+    OpenLesson("basics");
+    c->LoadPage(5);
+    c->homeButton->Click();
+    EXPECT_EQ(c->curPage, 0);
+    EXPECT_EQ(c->curLesson, std::optional<std::string>("basics"));
+    c->homeButton->Click();
+    EXPECT_EQ(c->chapterTitle->text(), "Lessons");
+    EXPECT_FALSE(c->curLesson.has_value());
+    c->homeButton->Click();
+    EXPECT_EQ(c->chapterTitle->text(), "Dovreth");
+    EXPECT_FALSE(Shown(c->homeButton));
+    c->PressHomeButton();  // on the home screen: nothing
+    EXPECT_EQ(c->subapp, Subapp::HOME);
+}
+
+TEST_F(ReaderFixture, PageKeysDoNothingOnListScreens) {
+    Launch();
+    OpenLesson("basics");
+    c->LoadPage(3);
+    c->LoadLessonSelectPage();
+    Key(Key::Right);
+    EXPECT_EQ(c->chapterTitle->text(), "Lessons");
+    EXPECT_FALSE(engine::PreferenceStore(prefsPath).HasKey("lastPageNum"));
+}
+
+struct BarCase {
+    const char* screen;
+    std::function<void(Controller*)> open;
+    const char* title;
+    bool green;
+    bool pageControls, home, back, reset;
+    const char* pageLabel;
+    bool padded;
+};
+
+class TopBarTest : public ReaderFixture, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(TopBarTest, ScreenSetsTitleBarAndControls) {
+    const BarCase& k = GetParam();
+    Launch();
+    k.open(c);
+    EXPECT_EQ(c->chapterTitle->text(), k.title);
+    const engine::Color green{0.188f, 0.569f, 0.251f, 1}, grey{0.286f, 0.286f, 0.286f, 1};
+    EXPECT_EQ(c->topBar->color, k.green ? green : grey);
+    EXPECT_EQ(Shown(c->chapterProgressSlider), k.pageControls);
+    EXPECT_EQ(Shown(c->prevButton), k.pageControls);
+    EXPECT_EQ(Shown(c->nextButton), k.pageControls);
+    EXPECT_EQ(Shown(c->homeButton), k.home);
+    EXPECT_EQ(Shown(c->topBarBackButton), k.back);
+    EXPECT_EQ(Shown(c->resetButton), k.reset);
+    EXPECT_EQ(c->pageNumber->text(), k.pageLabel);
+    const engine::Padding padded{20, 20, 20, 0}, none{0, 0, 0, 0};
+    EXPECT_EQ(c->curPageLayout->padding, k.padded ? padded : none);
+    EXPECT_EQ(c->curPageLayout->spacing, k.padded ? 20.0f : 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TopBarTest,
+    ::testing::Values(
+        BarCase{"home", [](Controller* c) { c->LoadHomePage(); }, "Dovreth", true, false, false, false, false, "", false},
+        BarCase{"lessonList", [](Controller* c) { c->LoadLessonSelectPage(); }, "Lessons", true, false, true, false,
+                false, "", false},
+        BarCase{"dealList", [](Controller* c) { c->LoadPracticeDealsSelectPage(); }, "Practice Deals", true, false,
+                true, false, false, "", false},
+        BarCase{"mainPage",
+                [](Controller* c) {
+                    c->LoadLessonSelectPage();
+                    c->LoadLesson("basics");
+                },
+                "Bridge Basics", false, false, true, true, true, "", false},
+        BarCase{"chapterPage",
+                [](Controller* c) {
+                    c->LoadLessonSelectPage();
+                    c->LoadLesson("basics");
+                    c->LoadPage(4);
+                },
+                "Bidding", false, true, true, true, true, "Page 4", true},
+        // Leaving a padded page for a list takes the padding off again.
+        BarCase{"listAfterPage",
+                [](Controller* c) {
+                    c->LoadLessonSelectPage();
+                    c->LoadLesson("basics");
+                    c->LoadPage(2);
+                    c->LoadLessonSelectPage();
+                },
+                "Lessons", true, false, true, false, false, "", false}),
+    [](const auto& info) { return std::string(info.param.screen); });
+
+struct LookupCase {
+    int page;
+    const char* name;
+    bool last;
+    int relative;
+};
+
+TEST(ChapterLookup, FirstEntryEndingAfterThePageHoldsIt) {
+    Controller c;
+    // main; a (pages 1-2); empty chapter e at startPage 4; b (pages 3-4); trailing empty entry.
+    c.chapters = {{1, 1, "Main", "main", std::nullopt, 0}, {2, 3, "A", "a", std::nullopt, 0},
+                  {4, 3, "E", "e", std::nullopt, 0},   {4, 5, "B", "b", std::nullopt, 0},
+                  {0, 0, "", "", std::nullopt, 0}};
+    const LookupCase cases[] = {{0, "main", true, 1}, {1, "a", false, 1}, {2, "a", true, 2},
+                                {3, "b", false, 1},   {4, "b", true, 2},  {5, "none", false, 0}};
+    for (const LookupCase& k : cases) {
+        c.curPage = k.page;
+        EXPECT_EQ(c.GetCurrentChapterName(), k.name) << "page " << k.page;
+        EXPECT_EQ(c.OnLastPageOfChapter(), k.last) << "page " << k.page;
+        EXPECT_EQ(c.GetPageRelativeToChapterStart(), k.relative) << "page " << k.page;
+    }
+}
+
+TEST_F(ReaderFixture, OnePageChapterIsFinishedAtOnce) {
+    Launch();
+    OpenLesson("basics");
+    c->LoadPage(6);
+    EXPECT_FLOAT_EQ(c->chapters[3].progress, 1.0f);
+    EXPECT_EQ(engine::PreferenceStore(prefsPath).GetInt("basics/c_play/lastPage"), 1);
+    EXPECT_EQ(engine::PreferenceStore(prefsPath).GetInt("basics/main/lastPage", -1), 1);
+}
+
+// Renders a page from markup into the current column, after clearing it.
+class RenderTest : public ReaderFixture {
+protected:
+    std::vector<std::string> Render(const char* xml) {
+        doc.load_string(xml, pugi::parse_default | pugi::parse_comments);
+        c->RemoveAllChildrenFromLayouts();
+        c->RenderPage(doc.first_child(), c->curPageLayout, 3, false);
+        return Texts(c->curPageLayout);
+    }
+    pugi::xml_document doc;
+};
+
+TEST_F(RenderTest, DispatchByLocalName) {
+    Launch();
+    EXPECT_EQ(Render("<Page>First <br/> second</Page>"), (std::vector<std::string>{"First", "second"}));
+    EXPECT_EQ(Render("<Page><Header>  Head  </Header><Subheader>\n Sub <b>x</b>\n</Subheader></Page>"),
+              (std::vector<std::string>{"Head", "Sub x"}));
+    engine::Log::Clear();
+    EXPECT_EQ(Render("<Page>a<!-- note --><header>b</header><Mystery/>c</Page>"),
+              (std::vector<std::string>{"a", "c"}));
+    EXPECT_TRUE(LogHas("Invalid node type #comment"));
+    EXPECT_TRUE(LogHas("Invalid node type header"));
+    EXPECT_TRUE(LogHas("Invalid node type Mystery"));
+    // Body text collapses white space and goes through the formatter.
+    EXPECT_EQ(Render("<Page>one\n   two **bold**</Page>"), std::vector<std::string>{"one two bold"});
+}
+
+TEST_F(RenderTest, ElementErrorCostsOnlyThatElement) {
+    Launch();
+    engine::Log::Clear();
+    EXPECT_EQ(Render("<Page>before<Deal/>after</Page>"), (std::vector<std::string>{"before", "after"}));
+    EXPECT_TRUE(LogHas("Deal element has no \"id\" attribute (in page 3 element Deal)"));
+}
+
+TEST_F(RenderTest, ChapterListErrorsSkipOnlyTheirEntry) {
+    Launch();
+    OpenLesson("basics");
+    engine::Log::Clear();
+    c->LoadPage(2);
+    c->chapters[2].progress = 0.25f;
+    Render(R"(<Page><ChapterList>
+        <E label="One" chapter="a_cards"/><E label="Two" chapter="nosuch"/><E chapter="b_bidding"/>
+        <E label="Four" chapter="c_play"/><E label="Five"/>
+      </ChapterList></Page>)");
+    EXPECT_TRUE(LogHas("ChapterList entry 3: missing label"));
+    EXPECT_TRUE(LogHas("ChapterList entry 4: more entries than the lesson has chapters"));
+    EXPECT_TRUE(LogHas("ChapterList entry 5: missing chapter"));
+    std::vector<ChapterButton*> buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[1]->titleText->plain(), "Two");
+    // Progress is taken by position, whatever chapter the entry names.
+    EXPECT_FLOAT_EQ(buttons[1]->progressBar->fillAmount, 0.25f);
+    buttons[1]->button->Click();  // names no chapter: opens page 0
+    EXPECT_EQ(c->curPage, 0);
+}
+
+TEST_F(ReaderFixture, ClearingSparesHiddenElementsAndTheGlossaryPane) {
+    Launch();
+    OpenLesson("basics");
+    c->LoadPage(2);
+    engine::GameObject* column = c->curPageLayout->gameObject();
+    engine::GameObject* hidden = column->AddChild("Hidden");
+    hidden->SetActive(false);
+    engine::GameObject* shown = column->AddChild("Shown");
+    engine::GameObject* inPane = c->glossaryPane->gameObject()->AddChild("Pane Content");
+    c->glossaryPane->gameObject()->SetActive(true);
+    engine::GameObject* oldText = FirstElement(c->curPageLayout);
+    c->LoadPage(3);
+    EXPECT_FALSE(hidden->destroyed());
+    EXPECT_TRUE(shown->destroyed());
+    EXPECT_TRUE(oldText->destroyed());
+    EXPECT_FALSE(c->glossaryPane->gameObject()->destroyed());
+    EXPECT_FALSE(inPane->destroyed());
+    EXPECT_FALSE(c->prevPageLayout->gameObject()->destroyed());
+    EXPECT_EQ(column->GetChild(column->childCount() - 1), c->glossaryPane->gameObject());
+}
+
+TEST_F(ReaderFixture, LessonListButtonsFollowTheCatalog) {
+    Launch();
+    c->LoadLessonSelectPage();
+    std::vector<ChapterButton*> buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[0]->subtitleText->text(), "LESSON 1");
+    EXPECT_EQ(buttons[0]->titleText->plain(), "Bridge Basics");
+    ChapterButton* soon = buttons[1];
+    EXPECT_FALSE(soon->button->interactable);
+    EXPECT_TRUE(soon->comingSoonClock->gameObject()->activeSelf());
+    EXPECT_FALSE(soon->arrow->gameObject()->activeSelf());
+    EXPECT_EQ(soon->buttonSprite->color, engine::Color(0.5f, 0.5f, 0.5f, 1));
+    soon->button->Click();
+    EXPECT_FALSE(c->curLesson.has_value());
+    buttons[0]->button->Click();
+    EXPECT_EQ(c->curLesson, std::optional<std::string>("basics"));
+    EXPECT_EQ(c->curPage, 0);
+}
+
+TEST_F(ReaderFixture, HomeButtonsOpenTheLists) {
+    Launch();
+    engine::GameObject* home = FirstElement(c->curPageLayout);
+    ASSERT_NE(home, nullptr);
+    home->Find("Practice Deals Button")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(c->chapterTitle->text(), "Practice Deals");
+    ASSERT_EQ(Buttons().size(), 1u);
+    Buttons()[0]->button->Click();
+    EXPECT_EQ(c->subapp, Subapp::PRACTICE_DEALS);
+    EXPECT_EQ(c->curLesson, std::optional<std::string>("dovrethPlay1-01"));
+}
+
+TEST(ChapterButtonText, SubtitleUpperCasesTagsToo) {
+    engine::Scene scene;
+    GameOptions* options = scene.root()->AddChild("Options")->AddComponent<GameOptions>();
+    ChapterButton* b = scene.root()->AddChild("Button")->AddComponent<ChapterButton>();
+    b->Awake();
+    EXPECT_EQ(b->options, options);
+    b->subtitleText = b->gameObject()->AddChild("Subtitle")->AddComponent<engine::RichText>();
+    b->SetSubtitle(std::string("hearts !h"));
+    EXPECT_EQ(b->subtitleText->text(), "HEARTS <COLOR=#E00000><SPRITE=1 TINT=1></COLOR>");
+    b->SetSubtitle(std::nullopt);
+    EXPECT_EQ(b->subtitleText->text(), "");
+}
+
+struct ScreenCase {
+    int w, h;
+    bool tall;
+};
+
+class ScreenFitTest : public ReaderFixture, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ScreenFitTest, BarsAndColumnFollowTheScreenShape) {
+    const ScreenCase& k = GetParam();
+    Launch();
+    scene->SetScreenSize(k.w, k.h);
+    scene->portraitForced = false;  // an ordinary screen leaves the orientation alone
+    Frame();
+    EXPECT_EQ(c->topBar->rectTransform().sizeDelta.y, k.tall ? 115 : 75);
+    EXPECT_EQ(c->menuTopBar->rectTransform().sizeDelta.y, k.tall ? 115 : 75);
+    EXPECT_EQ(c->creditsTopBar->rectTransform().sizeDelta.y, k.tall ? 115 : 75);
+    EXPECT_EQ(c->navButtonLayout->rectTransform().sizeDelta.y, k.tall ? 90 : 56);
+    EXPECT_EQ(c->curPageLayout->rectTransform().sizeDelta, engine::Vec2(0, k.tall ? -240 : -165));
+    EXPECT_EQ(c->curPageLayout->gameObject()->GetLocalPosition(), engine::Vec2(0, k.tall ? 6.5f : 7.5f));
+    EXPECT_EQ(c->menuOptions->gameObject()->GetLocalPosition(), engine::Vec2(0, k.tall ? 469.6f : 405));
+    EXPECT_EQ(c->creditsContent->rect.sizeDelta, engine::Vec2(0, k.tall ? -142 : -102));
+    EXPECT_EQ(scene->portraitForced, k.tall);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitTest,
+                         ::testing::Values(ScreenCase{1080, 2340, true}, ScreenCase{1080, 2160, false},
+                                           ScreenCase{450, 975, true}, ScreenCase{1080, 1920, false}));
+
+TEST_F(ReaderFixture, CreditsKeepTheirTallPositionOnAnOrdinaryScreen) {
+    Launch();
+    scene->SetScreenSize(1080, 2340);
+    Frame();
+    EXPECT_EQ(c->creditsContent->GetLocalPosition(), engine::Vec2(0, -71));
+    scene->SetScreenSize(1080, 1920);
+    Frame();
+    EXPECT_EQ(c->creditsContent->GetLocalPosition(), engine::Vec2(0, -71));
+}
+
+TEST_F(ReaderFixture, MenuSlidesOnTwoCurvesAndJumpsWhenReversed) {
+    Launch();
+    const float limit = c->menuLimit;
+    EXPECT_FLOAT_EQ(limit, 900);
+    auto x = [&] { return c->menu->rectTransform().anchoredPosition.x; };
+    c->PressMenuButton();  // open
+    for (int i = 0; i < 7; ++i) Frame();
+    EXPECT_NEAR(c->menuProgress, 1 - 7 * 4.0f / 60, 1e-5);
+    const double a = c->menuProgress * M_PI / 2;
+    EXPECT_NEAR(x(), (1 - std::cos(a)) * limit, 1e-2);
+    c->PressMenuButton();  // reverse mid-slide: now on the closing curve
+    Frame();
+    EXPECT_NEAR(x(), std::sin((c->menuProgress) * M_PI / 2) * limit, 1e-2);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FLOAT_EQ(c->menuProgress, 1);
+    EXPECT_FLOAT_EQ(x(), limit);
+    c->HideMenu();  // already closing or hidden: nothing
+    EXPECT_FLOAT_EQ(c->menuTarget, 1);
+    c->PressMenuButton();
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FLOAT_EQ(c->menuProgress, 0);
+    EXPECT_NEAR(x(), 0, 1e-3);
+    c->HideMenu();
+    EXPECT_FLOAT_EQ(c->menuTarget, 1);
+}
+
+TEST_F(ReaderFixture, CreditsToggle) {
+    Launch();
+    const bool before = c->credits->gameObject()->activeSelf();
+    c->ToggleCredits();
+    EXPECT_NE(c->credits->gameObject()->activeSelf(), before);
+    c->ToggleCredits();
+    EXPECT_EQ(c->credits->gameObject()->activeSelf(), before);
+}
+
+TEST_F(ReaderFixture, GlossaryPaneOpensUnlessAPageIsBeingDragged) {
+    Launch();
+    engine::GameObject* pane = c->glossaryPane->gameObject();
+    c->swipeDetector->dxInScreens = 0.1f;
+    c->ShowGlossaryPane("Stayman");
+    EXPECT_FALSE(pane->activeSelf());
+    c->swipeDetector->dxInScreens = 0.05f;
+    c->ShowGlossaryPane("Stayman");
+    EXPECT_TRUE(pane->activeSelf());
+    EXPECT_EQ(c->glossaryPane->titleText->text(), "Stayman");
+    c->ShowGlossaryPane("no such term");  // keeps the old entry
+    EXPECT_EQ(c->glossaryPane->titleText->text(), "Stayman");
+    c->ShowGlossaryPane("Notrump");  // a cross-reference shows the name it points to
+    EXPECT_EQ(c->glossaryPane->titleText->text(), "no trump");
+    EXPECT_EQ(c->glossaryPane->bodyText->plain(), "Play without a trump suit.");
+    c->HideGlossaryPane();
+    EXPECT_FALSE(pane->activeSelf());
+}
+
+struct GlossaryCase {
+    const char* file;
+    const char* term;
+    const char* definition;
+};
+
+TEST(GlossaryParse, LineForms) {
+    const GlossaryCase cases[] = {
+        {"stayman,Asks for a major, after 1NT", "stayman", "Asks for a major, after 1NT"},
+        {"\"cue bid, advance\",A bid of their suit", "cue bid, advance", "A bid of their suit"},
+        {"pair,\"a, b\"", "pair", "a, b"},
+        {" spaced , both sides", " spaced ", " both sides"},
+        {"empty,", "empty", ""},
+    };
+    for (const GlossaryCase& k : cases) {
+        auto terms = GlossaryPane::ParseGlossary(std::string("\r\n") + k.file + "\r\rnext,x\n");
+        ASSERT_EQ(terms.count(k.term), 1u) << k.file;
+        EXPECT_EQ(terms.at(k.term), k.definition) << k.file;
+        EXPECT_EQ(terms.at("next"), "x");
+    }
+    EXPECT_THROW(GlossaryPane::ParseGlossary("no comma here"), std::runtime_error);
+    EXPECT_THROW(GlossaryPane::ParseGlossary("\"unclosed, term"), std::runtime_error);
+    EXPECT_THROW(GlossaryPane::ParseGlossary("a,1\nb,2\na,3"), std::runtime_error);
+}
+
+TEST(GlossaryLookup, LowerCaseKeysNullEntriesAndLoops) {
+    engine::Scene scene;
+    GlossaryPane* pane = scene.root()->AddChild("Pane")->AddComponent<GlossaryPane>();
+    pane->titleText = pane->gameObject()->AddChild("T")->AddComponent<engine::RichText>();
+    pane->bodyText = pane->gameObject()->AddChild("B")->AddComponent<engine::RichText>();
+    Controller* controller = scene.root()->AddChild("Controller")->AddComponent<Controller>();
+    controller->options = scene.root()->AddChild("Options")->AddComponent<GameOptions>();
+    pane->controller = controller;
+    pane->glossaryTerms = GlossaryPane::ParseGlossary(
+        "Capital,never found\nnothing,null\nloop,>round\nround,>loop\ntwo,First.\\nSecond.\n");
+    EXPECT_FALSE(pane->LoadTerm("Capital"));
+    EXPECT_FALSE(pane->LoadTerm("nothing"));
+    engine::Log::SetQuiet(true);
+    EXPECT_FALSE(pane->LoadTerm("loop"));
+    EXPECT_TRUE(pane->LoadTerm("Two"));
+    EXPECT_EQ(pane->titleText->text(), "Two");
+    EXPECT_EQ(pane->bodyText->plain(), "First.\nSecond.");
+}
+
+}  // namespace
