@@ -65,19 +65,24 @@ std::string LastPart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// File names in the folder of `path` whose document name is the path's last part.
-std::vector<std::string> Matches(const std::string& root, const std::string& path) {
-    std::vector<std::string> found;
-    fs::path dir = fs::path(root) / ParentOf(path);
-    std::string stem = LastPart(path);
+// The folder's documents: name without extension -> the file names that carry it.
+// Returns false when the folder cannot be listed.
+bool Documents(const fs::path& dir, std::map<std::string, std::vector<std::string>>& byName) {
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
-    if (ec) return found;
-    for (const fs::directory_entry& entry : it) {
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::string name;
-        if (DocumentName(entry, name) && name == stem) found.push_back(entry.path().filename().string());
+        if (DocumentName(*it, name)) byName[name].push_back(it->path().filename().string());
     }
-    return found;
+    return !ec;
+}
+
+// File names in the folder of `path` whose document name is the path's last part.
+std::vector<std::string> Matches(const std::string& root, const std::string& path) {
+    std::map<std::string, std::vector<std::string>> byName;
+    Documents(fs::path(root) / ParentOf(path), byName);
+    auto it = byName.find(LastPart(path));
+    return it == byName.end() ? std::vector<std::string>() : it->second;
 }
 
 }  // namespace
@@ -111,13 +116,8 @@ std::vector<std::string> Resources::ListFolder(const std::string& folder) const 
     fs::path dir = fs::path(root_) / folder;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw ResourceError("Resource folder not found: " + folder);
-    fs::directory_iterator it(dir, ec);
-    if (ec) throw ResourceError("Could not list resource folder " + folder + ": " + ec.message());
     std::map<std::string, std::vector<std::string>> byName;
-    for (const fs::directory_entry& entry : it) {
-        std::string name;
-        if (DocumentName(entry, name)) byName[name].push_back(entry.path().filename().string());
-    }
+    if (!Documents(dir, byName)) throw ResourceError("Could not list resource folder " + folder);
     std::vector<std::string> names;
     for (const auto& [name, files] : byName) {
         if (files.size() > 1) {
