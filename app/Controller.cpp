@@ -31,6 +31,7 @@
 using engine::Log;
 using engine::PreferenceStore;
 using engine::Scene;
+using Column = engine::VerticalLayoutGroup;
 
 namespace {
 
@@ -415,40 +416,31 @@ void Controller::ResetProgress() {
 
 // ---- page rendering and entry screens (PageRenderer does the work) ----------------------
 
-void Controller::RenderPage(pugi::xml_node pageNode, engine::VerticalLayoutGroup* layout, int32_t pageNum,
-                            bool offscreen) {
+void Controller::RenderPage(pugi::xml_node pageNode, Column* layout, int32_t pageNum, bool offscreen) {
     PageRenderer(*this).RenderPage(pageNode, layout, pageNum, offscreen);
 }
-void Controller::RenderText(pugi::xml_node node, engine::VerticalLayoutGroup* layout) {
-    PageRenderer(*this).RenderText(node, layout);
-}
-void Controller::RenderHeader(pugi::xml_node node, engine::VerticalLayoutGroup* layout) {
-    PageRenderer(*this).RenderHeader(node, layout);
-}
-void Controller::RenderSubheader(pugi::xml_node node, engine::VerticalLayoutGroup* layout) {
+void Controller::RenderText(pugi::xml_node node, Column* layout) { PageRenderer(*this).RenderText(node, layout); }
+void Controller::RenderHeader(pugi::xml_node node, Column* layout) { PageRenderer(*this).RenderHeader(node, layout); }
+void Controller::RenderSubheader(pugi::xml_node node, Column* layout) {
     PageRenderer(*this).RenderSubheader(node, layout);
 }
-void Controller::RenderChapterList(pugi::xml_node node, engine::VerticalLayoutGroup* layout) {
+void Controller::RenderChapterList(pugi::xml_node node, Column* layout) {
     PageRenderer(*this).RenderChapterList(node, layout);
 }
-void Controller::RenderHand(pugi::xml_node node, engine::VerticalLayoutGroup* layout) {
-    PageRenderer(*this).RenderHand(node, layout);
-}
-void Controller::RenderAuction(pugi::xml_node node, engine::VerticalLayoutGroup* layout) {
-    PageRenderer(*this).RenderAuction(node, layout);
-}
-void Controller::RenderDeal(pugi::xml_node node, engine::VerticalLayoutGroup* layout, bool offscreen) {
+void Controller::RenderHand(pugi::xml_node node, Column* layout) { PageRenderer(*this).RenderHand(node, layout); }
+void Controller::RenderAuction(pugi::xml_node node, Column* layout) { PageRenderer(*this).RenderAuction(node, layout); }
+void Controller::RenderDeal(pugi::xml_node node, Column* layout, bool offscreen) {
     PageRenderer(*this).RenderDeal(node, layout, offscreen);
 }
-void Controller::RenderHandDiagram(pugi::xml_node node, engine::VerticalLayoutGroup* layout) {
+void Controller::RenderHandDiagram(pugi::xml_node node, Column* layout) {
     PageRenderer(*this).RenderHandDiagram(node, layout);
 }
-void Controller::RenderQuiz(pugi::xml_node node, engine::VerticalLayoutGroup* layout, int32_t seed) {
+void Controller::RenderQuiz(pugi::xml_node node, Column* layout, int32_t seed) {
     PageRenderer(*this).RenderQuiz(node, layout, seed);
 }
 void Controller::RenderChapterButton(const std::string& label, const std::optional<std::string>& subtitle,
-                                     const std::string& internalName, int32_t firstPage,
-                                     engine::VerticalLayoutGroup* chapterLayout, float progress) {
+                                     const std::string& internalName, int32_t firstPage, Column* chapterLayout,
+                                     float progress) {
     PageRenderer(*this).RenderChapterButton(label, subtitle, internalName, firstPage, chapterLayout, progress);
 }
 void Controller::RemoveAllChildrenFromLayouts() { PageRenderer(*this).RemoveAllChildrenFromLayouts(); }
@@ -459,7 +451,7 @@ void Controller::RenderLessonList() { PageRenderer(*this).RenderLessonList(); }
 void Controller::RenderPracticeDeals() { PageRenderer(*this).RenderPracticeDeals(); }
 void Controller::RenderLessonButton(const std::optional<std::string>& subtitle, const std::string& title,
                                     const std::string& description, const std::string& path, bool comingSoon,
-                                    engine::VerticalLayoutGroup* lessonLayout) {
+                                    Column* lessonLayout) {
     PageRenderer(*this).RenderLessonButton(subtitle, title, description, path, comingSoon, lessonLayout);
 }
 
@@ -610,49 +602,16 @@ void Controller::SlideMenu(float dt) {
 }
 
 void Controller::RemapReferences(const engine::RefRemap& r) {
-    r.Fix(background);
-    r.Fix(canvas);
-    r.Fix(curPageLayout);
-    r.Fix(prevPageLayout);
-    r.Fix(nextPageLayout);
-    r.Fix(menuOptions);
-    r.Fix(navButtonLayout);
-    r.Fix(glossaryPane);
-    r.Fix(options);
-    r.Fix(handDiagramManager);
-    r.Fix(homePageTemplate);
-    r.Fix(practiceDealsTemplate);
-    r.Fix(textTemplate);
-    r.Fix(headerTemplate);
-    r.Fix(subheaderTemplate);
-    r.Fix(callTemplate);
-    r.Fix(dealTemplate);
-    r.Fix(auctionTemplate);
-    r.Fix(handTemplate);
-    r.Fix(quizTemplate);
-    r.Fix(chapterListTemplate);
-    r.Fix(chapterButtonTemplate);
-    r.Fix(optionButtonTemplate);
-    r.Fix(resetButton);
-    r.Fix(chapterTitle);
-    r.Fix(pageNumber);
-    r.Fix(chapterProgressSlider);
-    r.Fix(prevButton);
-    r.Fix(nextButton);
-    r.Fix(homeButton);
-    r.Fix(topBarBackButton);
-    r.Fix(swipeDetector);
-    r.Fix(topBar);
-    r.Fix(menu);
-    r.Fix(menuTopBar);
-    r.Fix(credits);
-    r.Fix(creditsTopBar);
-    r.Fix(creditsContent);
-    r.Fix(fourColorText);
-    r.Fix(fourColorSuitText);
-    r.Fix(darkModeText);
-    r.Fix(holdToSkipText);
-    r.Fix(biddingStyleText);
+    r.Fix(background), r.Fix(canvas), r.Fix(curPageLayout), r.Fix(prevPageLayout), r.Fix(nextPageLayout);
+    r.Fix(menuOptions), r.Fix(navButtonLayout), r.Fix(glossaryPane), r.Fix(options), r.Fix(handDiagramManager);
+    r.Fix(homePageTemplate), r.Fix(practiceDealsTemplate), r.Fix(textTemplate), r.Fix(headerTemplate);
+    r.Fix(subheaderTemplate), r.Fix(callTemplate), r.Fix(dealTemplate), r.Fix(auctionTemplate);
+    r.Fix(handTemplate), r.Fix(quizTemplate), r.Fix(chapterListTemplate), r.Fix(chapterButtonTemplate);
+    r.Fix(optionButtonTemplate), r.Fix(resetButton), r.Fix(chapterTitle), r.Fix(pageNumber);
+    r.Fix(chapterProgressSlider), r.Fix(prevButton), r.Fix(nextButton), r.Fix(homeButton);
+    r.Fix(topBarBackButton), r.Fix(swipeDetector), r.Fix(topBar), r.Fix(menu), r.Fix(menuTopBar);
+    r.Fix(credits), r.Fix(creditsTopBar), r.Fix(creditsContent), r.Fix(fourColorText);
+    r.Fix(fourColorSuitText), r.Fix(darkModeText), r.Fix(holdToSkipText), r.Fix(biddingStyleText);
 #ifdef DOVRETH_HAVE_DEALS
     r.Fix(dealManager);
 #endif
