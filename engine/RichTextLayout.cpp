@@ -26,8 +26,9 @@ namespace {
 
 // Room a sprite takes on its line, in ems; its glyph box is a square of cap height inside it.
 constexpr float SPRITE_ADVANCE_EM = 0.85f;
-// Keeps fuzzed sizes inside Pango's integer units.
+// Keep sizes inside Pango's integer units, even summed over thousands of lines.
 constexpr float MAX_UNITS = 10000;
+constexpr float MAX_FONT_SIZE = 400;
 
 int ToPango(float units) {
     if (std::isnan(units)) return 0;
@@ -206,7 +207,7 @@ PangoAttrList* RichTextLayout::Impl::BuildAttributes(const TextStyle& style, flo
             insert(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), run.start, run.end);
         }
         float size = run.size > 0 ? run.size : style.fontSize * run.sizeScale;
-        size = std::clamp(size, 0.f, MAX_UNITS);
+        size = std::clamp(size, 0.f, MAX_FONT_SIZE);
         if (size != style.fontSize) {
             insert(pango_attr_size_new_absolute(ToPango(size)), run.start, run.end);
         }
@@ -253,7 +254,7 @@ void RichTextLayout::Impl::Build(const std::string& markup, const TextStyle& sty
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, style.family.c_str());
     pango_font_description_set_absolute_size(desc, ToPango(std::clamp(style.fontSize, 0.f,
-                                                                       MAX_UNITS)));
+                                                                       MAX_FONT_SIZE)));
     if (style.bold) pango_font_description_set_weight(desc, PANGO_WEIGHT_BOLD);
     if (style.italic) pango_font_description_set_style(desc, PANGO_STYLE_ITALIC);
     pango_layout_set_font_description(layout, desc);

@@ -281,6 +281,9 @@ TEST_F(RichTextLayoutTest, WrappingGrowsHeightAsWidthShrinks) {
     EXPECT_GT(l.PreferredWidth(), 800);
     EXPECT_FLOAT_EQ(l.Size().y, narrow);  // measuring unwrapped keeps the wrap width
     EXPECT_EQ(Make("").Size(), Vec2(0, 0));
+    // One letter per line at an absurd size: the height must not overflow Pango's units.
+    RichTextLayout huge = Make("<size=99999>" + std::string(300, 'W'));
+    EXPECT_GT(huge.PreferredHeight(10), 300 * 400);
 }
 
 TEST_F(RichTextLayoutTest, SoftHyphenShowsOnlyAtABreak) {
