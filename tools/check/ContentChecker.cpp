@@ -3,17 +3,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "app/DealManager.h"
+#include "app/GlossaryPane.h"
+#include "engine/Log.h"
 #include "tools/check/DoubleDummy.h"
 #include "tools/check/PbnWriter.h"
 
 // Contents: loading helpers; glossary; deal files; hand diagrams; double-dummy; PBN; Run.
 
 namespace {
-
-// The deal files the app reads at start-up, in its order.
-const std::vector<std::string> DEAL_FILES = {
-    "lessons/deals", "practiceDeals/dovrethPlay1-01/deals", "practiceDeals/dovrethPlay2-01/deals",
-    "practiceDeals/dovrethDefense1-01/deals"};
 
 std::vector<std::string> SplitDots(const std::string& text) {
     std::vector<std::string> pieces(1);
@@ -99,7 +97,15 @@ void ContentChecker::CheckGlossary() {
         return;
     }
     const std::string rel = RelativePath(path);
+    const int errorsBefore = findings_.Count(Severity::ERROR);
     glossary_.Load(text, rel, findings_);
+    // The pane's own reader must accept what these rules accept.
+    try {
+        GlossaryPane::ParseGlossary(text);
+    } catch (const std::exception& e) {
+        if (findings_.Count(Severity::ERROR) == errorsBefore)
+            findings_.Error(rel, 0, std::string("the glossary pane cannot read the file: ") + e.what());
+    }
     glossary_.CheckCrossReferences(rel, findings_);
     for (const Glossary::Entry& entry : glossary_.Entries()) {
         const std::string& d = entry.definition;
@@ -135,7 +141,7 @@ void ContentChecker::CheckPlayOf(CheckedDeal& deal, const std::vector<DealRules:
 }
 
 void ContentChecker::CheckDealFiles() {
-    for (const std::string& file : DEAL_FILES) {
+    for (const std::string& file : DealManager::dealFiles) {
         if (!resources_.Exists(file)) {
             findings_.Error(file, 0, "deal file " + file + " is missing: the app's start-up stops there");
             continue;
@@ -148,16 +154,30 @@ void ContentChecker::CheckDealFile(const std::string& resourcePath) {
     std::unique_ptr<SourceDocument> doc = Load(resourcePath);
     if (!doc) return;
     const std::string& path = doc->Path();
-    for (pugi::xml_node node = doc->Root().first_child(); node; node = node.next_sibling()) {
+    const int errorsBefore = findings_.Count(Severity::ERROR);
+    CheckDeals(*doc);
+    // The app's own loader must accept what these rules accept.
+    try {
+        std::map<std::string, DealData> loaded;
+        DealManager::ParseDealFile(doc->Text(), resourcePath, loaded);
+    } catch (const std::exception& e) {
+        if (findings_.Count(Severity::ERROR) == errorsBefore)
+            findings_.Error(path, 0, std::string("the app cannot load this deal file: ") + e.what());
+    }
+}
+
+void ContentChecker::CheckDeals(const SourceDocument& doc) {
+    const std::string& path = doc.Path();
+    for (pugi::xml_node node = doc.Root().first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) {
-            findings_.Error(path, doc->Line(node), SourceDocument::NodeName(node) +
+            findings_.Error(path, doc.Line(node), SourceDocument::NodeName(node) +
                                                        " node in a deal file: every child of the root must be a deal "
                                                        "element, or loading fails");
             continue;
         }
         CheckedDeal deal;
         deal.path = path;
-        deal.line = doc->Line(node);
+        deal.line = doc.Line(node);
         auto id = Attribute(node, "id");
         if (!id) {
             findings_.Error(path, deal.line, "deal without \"id\": loading fails here");
@@ -184,7 +204,7 @@ void ContentChecker::CheckDealFile(const std::string& resourcePath) {
             if (child.type() == pugi::node_element)
                 children.push_back(child);
             else
-                findings_.Error(path, doc->Line(child), what + ": " + SourceDocument::NodeName(child) +
+                findings_.Error(path, doc.Line(child), what + ": " + SourceDocument::NodeName(child) +
                                                             " node inside the deal: every child must be an element");
         }
         if (children.size() < 4) {
@@ -196,7 +216,7 @@ void ContentChecker::CheckDealFile(const std::string& resourcePath) {
         for (int i = 0; i < 4; ++i) {
             auto hand = Attribute(children[i], "hand");
             if (!hand) {
-                findings_.Error(path, doc->Line(children[i]), what + ": hand element without \"hand\"");
+                findings_.Error(path, doc.Line(children[i]), what + ": hand element without \"hand\"");
                 handsRead = false;
             }
             deal.hands[seatOfPosition[i]] = hand.value_or("");
@@ -211,7 +231,7 @@ void ContentChecker::CheckDealFile(const std::string& resourcePath) {
         bool tricksRead = true;
         for (std::size_t i = 4; i < children.size(); ++i) {
             DealRules::PlayTrick t;
-            t.line = doc->Line(children[i]);
+            t.line = doc.Line(children[i]);
             auto lead = Attribute(children[i], "lead");
             auto cards = Attribute(children[i], "trick");
             if (!lead || !cards) {
@@ -495,6 +515,7 @@ void ContentChecker::WritePbn() {
 // ---- Run ------------------------------------------------------------------------------------
 
 int ContentChecker::Run() {
+    engine::Log::SetQuiet(true);  // the app's loaders log what the findings already say
     CheckGlossary();
     CheckDealFiles();
     CheckHandDiagrams();

@@ -39,6 +39,7 @@ private:
     void CheckGlossary();
     void CheckDealFiles();
     void CheckDealFile(const std::string& resourcePath);
+    void CheckDeals(const SourceDocument& doc);
     void CheckHandDiagrams();
     void CheckDiagramComments(const SourceDocument& doc, const std::vector<pugi::xml_node>& comments,
                               const CheckedDeal& diagram, int trickCount);

@@ -51,7 +51,7 @@ public:
     static const char* SeatName(int seat);
     static const char* SuitName(char suit);  // "spade", ...
 
-    // Problems with one hand string, or none. maxCards: 13 for a hand on the table.
+    // The first problem of one hand string, or none.
     static std::optional<std::string> HandError(const std::string& hand);
     static std::vector<std::string> HandCards(const std::string& hand);  // card strings
     static int CardCount(const std::string& hand);

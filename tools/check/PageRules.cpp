@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include "app/DealManager.h"
 #include "tools/check/AuctionRules.h"
 #include "tools/check/DealRules.h"
 #include "tools/check/Findings.h"
@@ -93,10 +94,8 @@ void PageRules::CheckFolder(const SourceDocument& catalog, pugi::xml_node entry,
     for (const std::string& name : folder.chapters) CheckChapter(folder, name);
     if (std::find(names.begin(), names.end(), "deals") != names.end()) {
         const std::string dealFile = folderPath + "/deals";
-        static const std::set<std::string> read = {"lessons/deals", "practiceDeals/dovrethPlay1-01/deals",
-                                                   "practiceDeals/dovrethPlay2-01/deals",
-                                                   "practiceDeals/dovrethDefense1-01/deals"};
-        if (!read.count(dealFile))
+        const std::vector<std::string>& read = DealManager::dealFiles;
+        if (std::find(read.begin(), read.end(), dealFile) == read.end())
             findings_.Warning(dealFile, 0, "deal file " + dealFile + " is not one the app reads; its deals are unknown");
     }
 }

@@ -17,6 +17,7 @@ public:
     bool Parse(Findings& findings);
 
     const std::string& Path() const { return path_; }
+    const std::string& Text() const { return text_; }
     pugi::xml_node Root() const { return doc_.first_child(); }
     // 1-based line of a node (for text, of its first visible character).
     int Line(pugi::xml_node node) const;
