@@ -68,8 +68,8 @@ void DealManager::ParseDealFile(const std::string& text, const std::string& deal
     int position = 0;
     for (pugi::xml_node dealNode : root.children()) {
         ++position;
-        const std::string nth = "node " + std::to_string(position) + " of " + dealFile;
-        if (dealNode.type() != pugi::node_element) throw std::runtime_error("Deal file " + dealFile + ": " + nth + " is not an element");
+        const std::string nth = std::to_string(position) + " of " + dealFile;
+        if (dealNode.type() != pugi::node_element) throw std::runtime_error("Node " + nth + " is not an element");
 
         std::set<std::string> cardsSeen;  // the duplicate test runs within one deal
         DealData deal;
