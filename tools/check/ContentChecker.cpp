@@ -414,36 +414,46 @@ void ContentChecker::CheckDiagramComments(const SourceDocument& doc, const std::
 
 void ContentChecker::CheckDoubleDummy() {
     std::vector<std::size_t> solvable;
-    std::vector<DoubleDummy::Hands> hands;
+    std::vector<DoubleDummy::Contract> contracts;
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const CheckedDeal& d = records_[i];
         bool full = d.layoutValid;
         for (const std::string& h : d.hands) full = full && DealRules::CardCount(h) == 13;
         if (full && d.contractValid && d.declarer >= 0) {
             solvable.push_back(i);
-            hands.push_back(d.hands);
+            contracts.push_back({d.hands, DealRules::ContractStrain(*d.contract), d.declarer});
         }
     }
-    std::vector<DoubleDummy::Table> tables;
     if (!DoubleDummy::Available()) {
         findings_.Warning(".", 0, "built without the double-dummy solver: plays are not analysed");
         return;
     }
+    // The report shows whole tables; otherwise one solve per contract is enough.
+    std::vector<DoubleDummy::Table> tables;
+    std::vector<int> contractTricks;
     try {
-        tables = DoubleDummy::Solve(hands);
+        if (options_.report) {
+            std::vector<DoubleDummy::Hands> hands;
+            for (const DoubleDummy::Contract& c : contracts) hands.push_back(c.hands);
+            tables = DoubleDummy::Solve(hands);
+            for (std::size_t n = 0; n < contracts.size(); ++n)
+                contractTricks.push_back(tables[n][contracts[n].strain][contracts[n].declarer]);
+        } else {
+            contractTricks = DoubleDummy::SolveContracts(contracts);
+        }
     } catch (const std::exception& e) {
         findings_.Error(".", 0, e.what());
         return;
     }
-    std::map<std::size_t, const DoubleDummy::Table*> tableOf;
-    for (std::size_t n = 0; n < solvable.size(); ++n) tableOf[solvable[n]] = &tables[n];
+    std::map<std::size_t, std::size_t> solvedAt;  // records_ index -> contracts index
+    for (std::size_t n = 0; n < solvable.size(); ++n) solvedAt[solvable[n]] = n;
 
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const CheckedDeal& d = records_[i];
         const std::string what = std::string(d.handDiagram ? "hand diagram" : "deal") + " \"" + d.id + "\"";
         const std::string head = d.path + ":" + std::to_string(d.line) + ": " + what;
-        auto found = tableOf.find(i);
-        if (found == tableOf.end()) {
+        auto found = solvedAt.find(i);
+        if (found == solvedAt.end()) {
             if (options_.report)
                 reportLines_.push_back(head + ": no double-dummy analysis (" +
                                        (!d.contractValid ? "no contract" : !d.layoutValid ? "the hands are invalid"
@@ -452,9 +462,7 @@ void ContentChecker::CheckDoubleDummy() {
                                        ")");
             continue;
         }
-        const DoubleDummy::Table& table = *found->second;
-        const int strain = DealRules::ContractStrain(*d.contract);
-        const int dd = table[strain][d.declarer];
+        const int dd = contractTricks[found->second];
         const int need = DealRules::ContractLevel(*d.contract) + 6;
         const bool complete = d.play.followed && d.play.completeTricks == 13;
         const std::string contract = *d.contract + " by " + DealRules::SeatLetter(d.declarer);
@@ -477,6 +485,7 @@ void ContentChecker::CheckDoubleDummy() {
             play = "the play gives declarer's side " + made + " of " + std::to_string(d.play.completeTricks) +
                    " tricks (incomplete: " + std::to_string(d.play.cardCount) + " cards written)";
         reportLines_.push_back(head + ": " + contract + ": double-dummy " + std::to_string(dd) + " tricks; " + play);
+        const DoubleDummy::Table& table = tables[found->second];
         reportLines_.push_back("    tricks by declarer   NT   S   H   D   C");
         for (int seat = 0; seat < 4; ++seat) {
             std::ostringstream row;

@@ -12,6 +12,15 @@ public:
     using Table = std::array<std::array<int, 4>, 5>;
 
     static bool Available();
+    struct Contract {
+        Hands hands;
+        int strain;    // S H D C N
+        int declarer;  // seat
+    };
+
     // One table per deal, in order. Throws std::runtime_error when the solver fails.
     static std::vector<Table> Solve(const std::vector<Hands>& deals);
+    // Tricks declarer takes in each contract when declarer's left-hand opponent leads: one
+    // solve per deal instead of twenty, for runs that need no table.
+    static std::vector<int> SolveContracts(const std::vector<Contract>& contracts);
 };
