@@ -93,9 +93,9 @@ Deal* BuildDealTemplate(GameObject* parent, GameOptions* o) {
     NoHits(felt);
     const float rowWidth = 12 * 34 + CARD_WIDTH;
     const float blockHeight = 150 + CARD_HEIGHT;
-    deal->northHand = AddSeat(root, "North", {0, 170}, rowWidth, CARD_HEIGHT);
+    deal->northHand = AddSeat(root, "North", {0, 180}, rowWidth, CARD_HEIGHT);
     deal->eastHand = AddSeat(root, "East", {325, 0}, CARD_WIDTH, blockHeight);
-    deal->southHand = AddSeat(root, "South", {0, -170}, rowWidth, CARD_HEIGHT);
+    deal->southHand = AddSeat(root, "South", {0, -180}, rowWidth, CARD_HEIGHT);
     deal->westHand = AddSeat(root, "West", {-325, 0}, CARD_WIDTH, blockHeight);
 
     deal->contractText = AddBox(root, "Contract", 0, "", 28, o);

@@ -4,11 +4,12 @@
 //
 // The deal table is 860 x 600 units, the width of a padded page column. The hands sit so that
 // their played cards meet in a pinwheel around the centre:
-//   North origin (0, 170)   its row spans x -204..204 (+-32 card edge), y 124..216
-//   South origin (0, -170)  mirror of North
-//   East origin (325, 0)    rows end at the origin, grow left; rows at y 75, 25, -25, -75
+//   North origin (0, 180)   its row spans x -204..204 (+-32 card edge), y 134..226
+//   South origin (0, -180)  mirror of North
+//   East origin (325, 0)    rows end at the origin, grow left; rows at y 75, 25, -25, -75,
+//                           so a full block spans y -121..121, 13 units clear of North and South
 //   West origin (-325, 0)   rows start at the origin, grow right
-// Played cards land at N (-10, 40), E (40, 10), S (10, -40), W (-40, -10) on the table. The
+// Played cards land at N (-10, 50), E (40, 10), S (10, -50), W (-40, -10) on the table. The
 // contract box sits in the top-left corner and the score box in the top-right, clear of a
 // 13-card North row.
 #pragma once

@@ -335,13 +335,22 @@ TEST_F(DealTest, ThirteenCardHandsStayOnTheTableAndClearOfTheBoxes) {
         }
     }
     EXPECT_FLOAT_EQ(felt.w, 860);
+    // East and West blocks of four rows stay clear of the North and South rows.
+    for (Hand* side : {d->eastHand, d->westHand})
+        for (Hand* row : {d->northHand, d->southHand})
+            for (int i = 0; i < 13; ++i)
+                for (int j = 0; j < 13; ++j) {
+                    engine::Rect a = side->cards[i]->gameObject()->WorldRect();
+                    engine::Rect b = row->cards[j]->gameObject()->WorldRect();
+                    EXPECT_EQ(a.Intersect(b).h, 0) << side->direction << i << " " << row->direction << j;
+                }
     // The four played cards meet around the centre of the table.
     const engine::Vec2 centre{felt.x + felt.w / 2, felt.y + felt.h / 2};
     for (Hand* h : {d->northHand, d->eastHand, d->southHand, d->westHand}) {
         engine::Vec3 p = Hand::GetPlayedPosition(h->direction);
         engine::Rect origin = h->gameObject()->WorldRect();
         float x = origin.x + origin.w / 2 + p.x - centre.x, y = origin.y + origin.h / 2 + p.y - centre.y;
-        EXPECT_LE(std::abs(x) + std::abs(y), 50) << h->direction;
+        EXPECT_LE(std::abs(x) + std::abs(y), 60) << h->direction;
     }
 }
 
