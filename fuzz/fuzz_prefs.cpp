@@ -2,7 +2,6 @@
 // Whatever loads must save and reload to the very same store; whatever is refused must be
 // set aside with its bytes intact.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,14 +15,24 @@
 
 namespace {
 
-const std::string& Folder() {
-    static const std::string folder = [] {
+// A fresh folder per input, removed when the input is done (libFuzzer may leave without
+// running exit handlers).
+class TempFolder {
+public:
+    TempFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "dovreth-fuzz-prefs-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
-        return tmpl;
-    }();
-    return folder;
-}
+        path_ = tmpl;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const std::runtime_error&) {
     }
 
-    const std::string path = Folder() + "/prefs.json";
+    TempFolder folder;
+    const std::string path = folder.path() + "/prefs.json";
     const std::string aside = path + ".damaged";
-    std::remove(aside.c_str());
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << bytes;
