@@ -134,6 +134,7 @@ void ContentChecker::CheckPlayOf(CheckedDeal& deal, const std::vector<DealRules:
     for (const DealRules::PlayTrick& t : tricks) deal.cardsWritten += static_cast<int>(SplitDots(t.cards).size());
     if (!deal.layoutValid || tricks.empty()) return;
     if (rule == DealRules::LeaderRule::DECLARER_WINNER && deal.declarer < 0) return;
+    // Without a contract there are no trumps to rank: winners are judged as at notrump.
     const int trump = deal.contractValid ? DealRules::ContractStrain(*deal.contract) : DealRules::NOTRUMP;
     std::vector<DealRules::Problem> problems;
     deal.play = DealRules::CheckPlay(deal.hands, tricks, trump, deal.declarer, rule, problems);

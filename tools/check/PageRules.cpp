@@ -46,6 +46,7 @@ void PageRules::CheckCatalog(const std::string& catalogPath, const std::string& 
     std::unique_ptr<SourceDocument> doc = load_(catalogPath);
     if (!doc) return;
     std::set<std::string> paths;
+    const bool beta = doc->Root().attribute("beta");
     for (pugi::xml_node entry = doc->Root().first_child(); entry; entry = entry.next_sibling()) {
         if (IsText(entry)) {
             findings_.Warning(doc->Path(), doc->Line(entry), "text in the catalog outside its entries is never shown");
@@ -65,7 +66,9 @@ void PageRules::CheckCatalog(const std::string& catalogPath, const std::string& 
         if (title) CheckMarkup(*doc, entry, *title, what + " title");
         if (auto subtitle = Attribute(entry, "subtitle")) CheckMarkup(*doc, entry, *subtitle, what + " subtitle");
         CheckMarkup(*doc, entry, SourceDocument::InnerText(entry), what + " description");
-        CheckFolder(*doc, entry, folderRoot + "/" + *path);
+        // A coming-soon entry cannot be opened, so its folder may still be missing.
+        const std::string folder = folderRoot + "/" + *path;
+        if (beta || !entry.attribute("comingSoon") || resources_.Exists(folder + "/main")) CheckFolder(*doc, entry, folder);
     }
 }
 
