@@ -27,7 +27,7 @@ int BidValue(const std::string& token) {
 }
 
 std::string Numbered(const std::string& token, std::size_t index) {
-    return "\"" + token + "\" (call " + std::to_string(index + 1) + ")";
+    return "\"" + token + "\" (cell " + std::to_string(index + 1) + ")";
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ std::optional<std::string> AuctionRules::AuctionError(const std::string& calls) 
             if (started)
                 return std::string(t.empty() ? "an empty cell (white space twice in a row, or at the end)"
                                              : "\"-\"") +
-                       " after the first call (call " + std::to_string(i + 1) + ")";
+                       " after the first call (cell " + std::to_string(i + 1) + ")";
             if (++leadingBlanks > 3) return std::string("more than three empty cells before the first call");
             continue;
         }
