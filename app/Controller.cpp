@@ -22,11 +22,8 @@
 #include "engine/Slider.h"
 #include "engine/VerticalLayoutGroup.h"
 // The deal manager's header needs the Deal class complete; it arrives with deal playback.
-#if __has_include("app/Deal.h")
 #include "app/Deal.h"
 #include "app/DealManager.h"
-#define DOVRETH_HAVE_DEALS 1
-#endif
 
 using engine::Log;
 using engine::PreferenceStore;
@@ -93,9 +90,7 @@ std::shared_ptr<pugi::xml_document> ParseDocument(const std::string& path) {
 void Controller::Start() {
     Scene* scene = Scene::Current();
     if (scene && scene->setTargetFrameRate) scene->setTargetFrameRate(60);
-#ifdef DOVRETH_HAVE_DEALS
     if (dealManager) dealManager->Init();
-#endif
     if (handDiagramManager) handDiagramManager->Init();
     if (glossaryPane) glossaryPane->Init();
 
@@ -612,9 +607,7 @@ void Controller::RemapReferences(const engine::RefRemap& r) {
     r.Fix(topBarBackButton), r.Fix(swipeDetector), r.Fix(topBar), r.Fix(menu), r.Fix(menuTopBar);
     r.Fix(credits), r.Fix(creditsTopBar), r.Fix(creditsContent), r.Fix(fourColorText);
     r.Fix(fourColorSuitText), r.Fix(darkModeText), r.Fix(holdToSkipText), r.Fix(biddingStyleText);
-#ifdef DOVRETH_HAVE_DEALS
     r.Fix(dealManager);
-#endif
 }
 
 void Controller::Dump(engine::JsonWriter& w) const {

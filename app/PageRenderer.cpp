@@ -20,23 +20,11 @@
 #include "engine/Scrollbar.h"
 #include "engine/VerticalLayoutGroup.h"
 // The element renderers of the card table and the quizzes join the dispatch as they land.
-#if __has_include("app/Auction.h")
 #include "app/Auction.h"
-#define DOVRETH_HAVE_AUCTION 1
-#endif
-#if __has_include("app/Hand.h")
 #include "app/Hand.h"
-#define DOVRETH_HAVE_HAND 1
-#endif
-#if __has_include("app/Deal.h")
 #include "app/Deal.h"
 #include "app/DealManager.h"
-#define DOVRETH_HAVE_DEAL 1
-#endif
-#if __has_include("app/Quiz.h")
 #include "app/Quiz.h"
-#define DOVRETH_HAVE_QUIZ 1
-#endif
 
 using engine::GameObject;
 using engine::Log;
@@ -160,29 +148,17 @@ void PageRenderer::RenderSubheader(pugi::xml_node node, VerticalLayoutGroup* lay
 }
 
 void PageRenderer::RenderHand([[maybe_unused]] pugi::xml_node node, [[maybe_unused]] VerticalLayoutGroup* layout) {
-#ifdef DOVRETH_HAVE_HAND
     Hand::RenderStatic(node, layout->gameObject(), c.handTemplate);
-#else
-    LogInvalid("Hand");
-#endif
 }
 
 void PageRenderer::RenderAuction([[maybe_unused]] pugi::xml_node node,
                                  [[maybe_unused]] VerticalLayoutGroup* layout) {
-#ifdef DOVRETH_HAVE_AUCTION
     Auction::Render(node, layout->gameObject(), c.auctionTemplate, c.callTemplate->gameObject(), c.options);
-#else
-    LogInvalid("Auction");
-#endif
 }
 
 void PageRenderer::RenderDeal([[maybe_unused]] pugi::xml_node node, [[maybe_unused]] VerticalLayoutGroup* layout,
                               [[maybe_unused]] bool offscreen) {
-#ifdef DOVRETH_HAVE_DEAL
     Deal::Render(node, layout->gameObject(), c.dealManager, offscreen);
-#else
-    LogInvalid("Deal");
-#endif
 }
 
 // Hand-diagram elements arrive with the hand-diagram manager's builder.
@@ -190,12 +166,8 @@ void PageRenderer::RenderHandDiagram(pugi::xml_node, VerticalLayoutGroup*) { Log
 
 void PageRenderer::RenderQuiz([[maybe_unused]] pugi::xml_node node, [[maybe_unused]] VerticalLayoutGroup* layout,
                               [[maybe_unused]] int32_t seed) {
-#ifdef DOVRETH_HAVE_QUIZ
     Quiz::Build(node, layout->gameObject(), seed, c.quizTemplate->GetComponent<Quiz>(), c.optionButtonTemplate,
                 c.rnd);
-#else
-    LogInvalid("Quiz");
-#endif
 }
 
 // ---- chapter list -----------------------------------------------------------------------

@@ -31,7 +31,9 @@ float PreferredHeightOf(GameObject* o, float width) {
         h = g->PreferredHeight(width);
     else if (auto t = o->GetComponent<RichText>(); t && t->enabled)
         h = t->PreferredHeight(width);
-    if (h < 0) h = o->Size().y;
+    // A plain object keeps its own height, unless it stretches with its parent: then it has
+    // no height of its own and only its minimum counts.
+    if (h < 0) h = o->rect.anchorMin.y == o->rect.anchorMax.y ? o->Size().y : 0;
     if (le && le->enabled && le->minHeight >= 0) h = std::max(h, le->minHeight);
     return h;
 }

@@ -1,4 +1,5 @@
 #include "engine/RichText.h"
+#include <cairo.h>
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Scene.h"
@@ -14,8 +15,9 @@ void RichText::Sync(float w) {
 
 float RichText::PreferredHeight(float width) {
     if (layout_.markup().empty()) return 0;  // an empty label takes no room in a column
-    Sync(width);
-    return layout_.PreferredHeight(width);
+    float inner = width - marginLeft - marginRight;
+    Sync(inner);
+    return layout_.PreferredHeight(inner) + marginTop + marginBottom;
 }
 
 float RichText::PreferredWidth() {
@@ -24,8 +26,10 @@ float RichText::PreferredWidth() {
 }
 
 void RichText::Draw(cairo_t* cr, float w, float h) {
-    Sync(w);
-    layout_.Draw(cr, w, h, 1.0f);
+    float iw = w - marginLeft - marginRight, ih = h - marginTop - marginBottom;
+    Sync(iw);
+    cairo_translate(cr, marginLeft, marginTop);
+    layout_.Draw(cr, iw, ih, 1.0f);
 }
 
 namespace {
@@ -38,16 +42,20 @@ Rect CanvasRectOf(const GameObject* o) {
 }
 }  // namespace
 
+Rect RichText::Inner(const Rect& r) const {
+    return {r.x + marginLeft, r.y + marginTop, r.w - marginLeft - marginRight, r.h - marginTop - marginBottom};
+}
+
 std::optional<LinkHit> RichText::LinkAtCanvasPoint(Vec2 p) {
     if (!gameObject()) return std::nullopt;
-    Rect r = CanvasRectOf(gameObject());
+    Rect r = Inner(CanvasRectOf(gameObject()));
     Sync(r.w);
     return layout_.LinkAt({p.x - r.x, p.y - r.y}, r.w, r.h);
 }
 
 std::optional<Rect> RichText::FindPlainCanvasRect(const std::string& needle) {
     if (!gameObject()) return std::nullopt;
-    Rect r = CanvasRectOf(gameObject());
+    Rect r = Inner(CanvasRectOf(gameObject()));
     Sync(r.w);
     auto local = layout_.FindPlain(needle, r.w, r.h);
     if (!local) return std::nullopt;

@@ -24,6 +24,8 @@ public:
     void SetAlignment(TextAlign a) { style_.align = a; }
     TextVAlign verticalAlignment() const { return style_.valign; }
     void SetVerticalAlignment(TextVAlign v) { style_.valign = v; }
+    // Inner margins (left, right, top, bottom) between the label's box and its text.
+    float marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
     TextStyle& style() { return style_; }
     const TextStyle& style() const { return style_; }
 
@@ -40,6 +42,7 @@ public:
 
 private:
     void Sync(float w);
+    Rect Inner(const Rect& canvasRect) const;
     TextStyle style_;
     mutable RichTextLayout layout_;
 };

@@ -21,6 +21,8 @@ const Color kAccent{0.188f, 0.569f, 0.251f, 1};
 RichText* BuildTextTemplate(GameObject* holder, GameOptions* o, const char* name, float size, bool bold) {
     RichText* t = ui::MakeText(holder, name, "", size, o->lightModeTextColor, TextAlign::Left, bold);
     t->raycastTarget = true;  // glossary and web links are clicked through the label
+    // Page text keeps a reading margin even on the unpadded main page.
+    t->marginLeft = t->marginRight = 24;
     t->style().lineSpacing = bold ? 1.0f : 1.12f;
     t->gameObject()->AddComponent<TextLink>();
     return t;

@@ -22,15 +22,9 @@
 #include "scene/Artwork.h"
 #include "scene/ReaderTemplates.h"
 #include "scene/UiFactory.h"
-#if __has_include("scene/QuizTemplate.cpp")
-#include "scene/QuizTemplate.h"
-#define DOVRETH_HAVE_QUIZ_TEMPLATE 1
-#endif
-#if __has_include("scene/CardTableTemplates.cpp")
 #include "scene/CardTableTemplates.h"
+#include "scene/QuizTemplate.h"
 #include "app/Deal.h"
-#define DOVRETH_HAVE_CARD_TEMPLATES 1
-#endif
 
 using namespace engine;
 
@@ -280,18 +274,14 @@ Controller* BuildScene(Scene& scene) {
     c->chapterButtonTemplate = BuildChapterButtonTemplate(holder, options);
     c->homePageTemplate = BuildHomePageTemplate(holder, options);
     c->practiceDealsTemplate = BuildPracticeDealsTemplate(holder, options);
-#ifdef DOVRETH_HAVE_QUIZ_TEMPLATE
     c->quizTemplate = BuildQuizTemplate(holder, options);
     c->optionButtonTemplate = BuildOptionButtonTemplate(holder, options);
-#endif
-#ifdef DOVRETH_HAVE_CARD_TEMPLATES
     Deal* deal = BuildDealTemplate(holder, options);
     dealManager->dealTemplate = deal;
     c->dealTemplate = deal->gameObject();
     c->handTemplate = BuildHandTemplate(holder, options);
     c->auctionTemplate = BuildAuctionTemplate(holder, options);
     c->callTemplate = BuildCallTemplate(holder, options)->GetComponent<RichText>();
-#endif
     // Templates are live objects in an inactive holder: copies come out active.
     for (auto& t : holder->children()) t->SetActive(true);
     return c;

@@ -158,7 +158,8 @@ TEST_F(DealManagerTest, InitReadsTheFourFilesInOrder) {
     int n = 0;
     for (const std::string& file : DealManager::dealFiles) {
         fs::create_directories((root / file).parent_path());
-        std::ofstream(root / (file + ".xml")) << "<deals>" + Deal("shared", "contract=\"" + std::to_string(++n) + "N\"") +
+        ++n;
+        std::ofstream(root / (file + ".xml")) << "<deals>" + Deal("shared", "contract=\"" + std::to_string(n) + "N\"") +
                                                      Deal("only" + std::to_string(n)) + "</deals>";
     }
     engine::Scene scene;

@@ -59,7 +59,9 @@ TEST_P(QuizRead, ReadsQuestionOptionsAndExplanation) {
     for (const auto& o : content.options) options.emplace_back(o.option, o.good);
     EXPECT_EQ(options, c.options);
     for (const auto& prefix : c.logged) EXPECT_TRUE(LoggedStarting(prefix)) << prefix;
-    if (c.logged.empty()) EXPECT_TRUE(engine::Log::Lines().empty());
+    if (c.logged.empty()) {
+        EXPECT_TRUE(engine::Log::Lines().empty());
+    }
 }
 
 const unsigned kKeepNotes = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
