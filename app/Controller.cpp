@@ -90,13 +90,14 @@ std::shared_ptr<pugi::xml_document> ParseDocument(const std::string& path) {
 void Controller::Start() {
     Scene* scene = Scene::Current();
     if (scene && scene->setTargetFrameRate) scene->setTargetFrameRate(60);
-    if (dealManager) dealManager->Init();
-    if (handDiagramManager) handDiagramManager->Init();
-    if (glossaryPane) glossaryPane->Init();
-
-    lessons = LoadLessons("lessons/lessons");
+    // Each loader's content error is logged and start-up goes on with what did load: one
+    // broken file must not leave the reader without a home screen or their saved place.
+    if (dealManager) Scene::Guard("DealManager.Init", [this] { dealManager->Init(); });
+    if (handDiagramManager) Scene::Guard("HandDiagramManager.Init", [this] { handDiagramManager->Init(); });
+    if (glossaryPane) Scene::Guard("GlossaryPane.Init", [this] { glossaryPane->Init(); });
+    Scene::Guard("lessons/lessons", [this] { lessons = LoadLessons("lessons/lessons"); });
     lessonLookup = MakeLessonLookup(lessons);
-    dealSets = LoadLessons("practiceDeals/dealsets");
+    Scene::Guard("practiceDeals/dealsets", [this] { dealSets = LoadLessons("practiceDeals/dealsets"); });
     dealSetLookup = MakeLessonLookup(dealSets);
 
     PreferenceStore& prefs = Prefs();
