@@ -47,11 +47,15 @@ void DrawCircle(cairo_t* cr, double w, double h, const Color& tint) {
 }
 
 void DrawQuizInactive(cairo_t* cr, double w, double h, const Color& tint) {
+    // The quiz resets unpicked options to a white tint in either theme, so the face is a
+    // faint wash of the tint with a neutral rim: it reads on the light and the dark page.
     const double border = 2;
-    FillRounded(cr, w, h, PANEL_RADIUS, tint);
+    Color wash = tint;
+    wash.a *= 0.10f;
+    FillRounded(cr, w, h, PANEL_RADIUS, wash);
     RoundedRectPath(cr, border / 2, border / 2, w - border, h - border, PANEL_RADIUS - border / 2);
     cairo_set_line_width(cr, border);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.18 * tint.a);
+    cairo_set_source_rgba(cr, 0.5, 0.52, 0.55, 0.45 * tint.a);
     cairo_stroke(cr);
 }
 
