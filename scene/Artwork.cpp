@@ -55,7 +55,7 @@ void DrawQuizInactive(cairo_t* cr, double w, double h, const Color& tint) {
     FillRounded(cr, w, h, PANEL_RADIUS, wash);
     RoundedRectPath(cr, border / 2, border / 2, w - border, h - border, PANEL_RADIUS - border / 2);
     cairo_set_line_width(cr, border);
-    cairo_set_source_rgba(cr, 0.5, 0.52, 0.55, 0.45 * tint.a);
+    cairo_set_source_rgba(cr, 0.62, 0.64, 0.67, tint.a);
     cairo_stroke(cr);
 }
 
