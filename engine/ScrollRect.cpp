@@ -5,6 +5,7 @@
 #include "engine/LayoutGroup.h"
 #include "engine/Scene.h"
 #include "engine/Scrollbar.h"
+#include "engine/Json.h"
 
 namespace engine {
 
@@ -92,5 +93,7 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
 }
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+
+void ScrollRect::Dump(JsonWriter& w) const { w.Key("scrollOffset").Float(scrollOffset); }
 
 }  // namespace engine

@@ -28,6 +28,7 @@ public:
     void OnEndDrag(const PointerEventData& e) override;
     // Places the content from scrollOffset; called by the layout pass.
     void PlaceContent();
+    void Dump(JsonWriter& w) const override;
 
 private:
     float dragStartOffset_ = 0;

@@ -23,6 +23,7 @@ RichText* BuildTextTemplate(GameObject* holder, GameOptions* o, const char* name
     t->raycastTarget = true;  // glossary and web links are clicked through the label
     // Page text keeps a reading margin even on the unpadded main page.
     t->marginLeft = t->marginRight = 24;
+    t->marginTop = 10;
     t->style().lineSpacing = bold ? 1.0f : 1.12f;
     t->gameObject()->AddComponent<TextLink>();
     return t;

@@ -198,7 +198,7 @@ Controller* BuildScene(Scene& scene) {
     Image* navBar = ui::MakeImage(root, "Nav Bar", "", {1, 1, 1, 0});
     ui::BottomBand(navBar->gameObject(), 90);
     auto* nav = navBar->gameObject()->AddComponent<HorizontalLayoutGroup>();
-    nav->padding = {24, 24, 6, 14};
+    nav->padding = {24, 24, 4, 8};
     nav->spacing = 18;
     c->navButtonLayout = nav;
     c->prevButton = NavButton(navBar->gameObject(), "Prev Button", "Prev Arrow", "icon/prev", options);

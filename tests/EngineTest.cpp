@@ -9,6 +9,7 @@
 #include "engine/LayoutElement.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ScrollRect.h"
 #include "engine/VerticalLayoutGroup.h"
 
 using namespace engine;
@@ -274,4 +275,40 @@ TEST(Input, ClickReachesTheButtonThroughItsIconAndNotThroughCovers) {
     scene.Frame(PointerAt(scene, {300, 150}, true, false), 1.0f / 60);
     scene.Frame(PointerAt(scene, {700, 700}, false, true), 1.0f / 60);
     EXPECT_EQ(clicks, 2);
+}
+
+TEST(Input, DraggingAScrollViewScrollsAndCancelsTheClickUnderTheFinger) {
+    Scene scene(900, 1800);
+    GameObject* view = Box(scene.root(), "View", 0, 0, 900, 1000);
+    auto* scroll = view->AddComponent<ScrollRect>();
+    view->AddComponent<Image>();
+    GameObject* content = view->AddChild("Content");
+    auto* column = content->AddComponent<VerticalLayoutGroup>();
+    column->spacing = 0;
+    scroll->content = content;
+    int clicks = 0;
+    for (int i = 0; i < 10; ++i) {
+        GameObject* entry = content->AddChild("Entry");
+        entry->AddComponent<LayoutElement>()->minHeight = 300;
+        entry->AddComponent<Image>();
+        entry->AddComponent<Button>()->AddListener([&] { ++clicks; });
+    }
+    scene.Layout();
+    EXPECT_FLOAT_EQ(scroll->MaxOffset(), 3000 - 1000);
+
+    scene.Frame(PointerAt(scene, {450, 800}, true, false), 1.0f / 60);
+    for (int y = 780; y >= 400; y -= 20) {
+        InputState held = PointerAt(scene, {450, static_cast<float>(y)}, false, false);
+        held.pointerHeld = true;
+        scene.Frame(held, 1.0f / 60);
+    }
+    scene.Frame(PointerAt(scene, {450, 400}, false, true), 1.0f / 60);
+    EXPECT_NEAR(scroll->scrollOffset, 400, 60) << "the content follows the finger (plus a short fling)";
+    EXPECT_EQ(clicks, 0) << "a drag is not a click on the entry it started on";
+
+    scroll->scrollOffset = 5000;  // beyond the end: clamped at layout
+    scene.Layout();
+    EXPECT_FLOAT_EQ(scroll->scrollOffset, 2000);
+    Tap(scene, {450, 500});
+    EXPECT_EQ(clicks, 1) << "a tap still clicks";
 }
