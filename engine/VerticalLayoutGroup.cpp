@@ -32,7 +32,7 @@ void VerticalLayoutGroup::SetLayout() {
     }
     // Leftover height goes to flexible children (a list that fills the rest of the column).
     float leftover = std::max(0.f, size.y - used);
-    float y = padding.top;
+    float y = padding.top - scrollOffset;
     for (size_t i = 0; i < kids.size(); ++i) {
         GameObject* ch = kids[i];
         float w = childControlWidth ? inner : ch->Size().x;

@@ -9,6 +9,7 @@ class VerticalLayoutGroup : public LayoutGroup {
 public:
     bool childControlWidth = true;    // children take the content width
     bool childControlHeight = true;   // children take their preferred height
+    float scrollOffset = 0;           // units the children are moved up (see OverflowScroll)
     float PreferredHeight(float width) override;
     void SetLayout() override;
 };

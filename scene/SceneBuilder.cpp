@@ -16,6 +16,7 @@
 #include "app/SwipeDetector.h"
 #include "engine/HorizontalLayoutGroup.h"
 #include "engine/LayoutElement.h"
+#include "engine/OverflowScroll.h"
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/VerticalLayoutGroup.h"
@@ -135,6 +136,10 @@ Controller* BuildScene(Scene& scene) {
     c->curPageLayout->gameObject()->rect.sizeDelta = {0, -240};
     c->curPageLayout->gameObject()->rect.anchoredPosition = {0, 6.5f};
     GameObject* column = c->curPageLayout->gameObject();
+    // A page taller than the screen can be dragged up; the clear image catches the drag
+    // between elements.
+    column->AddComponent<Image>()->color = {1, 1, 1, 0};
+    column->AddComponent<OverflowScroll>();
     // The neighbours hang in the current column, one canvas width to each side, so they
     // slide in with it during a page drag.
     c->prevPageLayout = MakeColumn(column, "Previous Page", -Scene::kCanvasWidth);

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
+#include "engine/OverflowScroll.h"
 #include "engine/VerticalLayoutGroup.h"
 
 using namespace engine;
@@ -311,4 +312,41 @@ TEST(Input, DraggingAScrollViewScrollsAndCancelsTheClickUnderTheFinger) {
     EXPECT_FLOAT_EQ(scroll->scrollOffset, 2000);
     Tap(scene, {450, 500});
     EXPECT_EQ(clicks, 1) << "a tap still clicks";
+}
+
+TEST(Input, OverflowingColumnScrollsOnVerticalDragsOnlyAndResetsForNewContent) {
+    Scene scene(900, 1800);
+    GameObject* col = Box(scene.root(), "Column", 0, 0, 900, 1000);
+    col->AddComponent<VerticalLayoutGroup>();
+    col->AddComponent<Image>()->color = {1, 1, 1, 0};
+    auto* over = col->AddComponent<OverflowScroll>();
+    auto fill = [&] {
+        for (int i = 0; i < 4; ++i) col->AddChild("Block")->AddComponent<LayoutElement>()->minHeight = 400;
+    };
+    fill();
+    scene.Frame(InputState{}, 1.0f / 60);
+    EXPECT_FLOAT_EQ(over->MaxOffset(), 600);
+    auto drag = [&](Vec2 from, Vec2 to) {
+        scene.Frame(PointerAt(scene, from, true, false), 1.0f / 60);
+        for (int i = 1; i <= 10; ++i) {
+            InputState held = PointerAt(scene, from + (to - from) * (i / 10.0f), false, false);
+            held.pointerHeld = true;
+            scene.Frame(held, 1.0f / 60);
+        }
+        scene.Frame(PointerAt(scene, to, false, true), 1.0f / 60);
+    };
+    auto* group = col->GetComponent<VerticalLayoutGroup>();
+    drag({450, 800}, {450, 500});
+    EXPECT_FLOAT_EQ(group->scrollOffset, 300);
+    EXPECT_NEAR(col->GetChild(0)->WorldRect().y + col->GetChild(0)->WorldRect().h, 900 + 300, 0.5)
+        << "the first block moved up with the finger";
+    drag({450, 800}, {100, 780});
+    EXPECT_FLOAT_EQ(group->scrollOffset, 300) << "a sideways drag is a page drag, not a scroll";
+    drag({450, 900}, {450, 0});
+    EXPECT_FLOAT_EQ(group->scrollOffset, 600) << "clamped at the end";
+
+    while (col->childCount()) Destroy(col->GetChild(0));
+    fill();
+    scene.Frame(InputState{}, 1.0f / 60);
+    EXPECT_FLOAT_EQ(group->scrollOffset, 0) << "a new page starts at its top";
 }
