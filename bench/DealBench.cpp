@@ -1,0 +1,138 @@
+// Card-table costs: whole frames while a lesson page's deal plays its 52 cards, and building
+// a page that holds a deal.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <string>
+#include <pugixml.hpp>
+#include "app/Controller.h"
+#include "app/Deal.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/VerticalLayoutGroup.h"
+#include "scene/SceneBuilder.h"
+
+namespace {
+
+struct App {
+    engine::PreferenceStore prefs;  // in memory: nothing is written
+    engine::Resources resources{DOVRETH_SOURCE_DIR "/resources"};
+    engine::Scene scene;
+    Controller* controller = nullptr;
+    cairo_surface_t* surface;
+    App(int w, int h) : scene(w, h) {
+        engine::Log::SetQuiet(true);
+        scene.prefs = &prefs;
+        scene.resources = &resources;
+        controller = BuildScene(scene);
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        Update();  // the Controller's start-up
+        controller->subapp = Subapp::LESSONS;
+    }
+    ~App() { cairo_surface_destroy(surface); }
+    void Update() { scene.Frame(engine::InputState{}, 1.0f / 60); }
+    void Frame() {
+        Update();
+        cairo_t* cr = cairo_create(surface);
+        scene.Draw(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+    }
+    // Opens a lesson page and runs the frame that starts its elements.
+    void OpenPage(const std::string& lesson, int page) {
+        if (controller->curLesson != lesson) controller->LoadLesson(lesson);
+        controller->LoadPage(page);
+        Update();
+    }
+    // The playing deal: the neighbour columns' deals sit under the current page's object too,
+    // but are marked offscreen.
+    Deal* CurrentDeal() const {
+        for (Deal* deal : controller->curPageLayout->gameObject()->GetComponentsInChildren<Deal>())
+            if (!deal->offscreen) return deal;
+        return nullptr;
+    }
+};
+
+int CountDeals(pugi::xml_node node) {
+    int n = std::string(node.name()) == "Deal" ? 1 : 0;
+    for (pugi::xml_node child : node.children()) n += CountDeals(child);
+    return n;
+}
+
+bool PlaysWholeDeal(pugi::xml_node page) {
+    for (pugi::xml_node deal : page.children("Deal"))
+        if (deal.attribute("end").as_int() == 52) return true;
+    return false;
+}
+
+struct PagePick {
+    std::string lesson;
+    int page = -1;
+};
+
+// The first page with both neighbours that matches, over the course's lessons in order.
+template <class Match>
+PagePick FindPage(App& app, Match match) {
+    for (const char* lesson : {"basics", "openings", "responses"}) {
+        app.OpenPage(lesson, 0);
+        const auto& pages = app.controller->pages;
+        for (int n = 2; n + 1 < static_cast<int>(pages.size()); ++n)
+            if (match(pages, n)) return {lesson, n};
+    }
+    return {};
+}
+
+// Whole frames (update, layout, drawing) while a deal plays from its first card to its last,
+// with the neighbour pages built off screen. A finished deal is reopened, untimed.
+void BM_DealFrame(benchmark::State& state) {
+    App app(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    PagePick pick = FindPage(app, [](const auto& pages, int n) { return PlaysWholeDeal(pages[n]); });
+    if (pick.page < 0) {
+        state.SkipWithError("no page plays a whole deal");
+        return;
+    }
+    app.OpenPage(pick.lesson, pick.page);
+    for (int i = 0; i < 10; ++i) app.Frame();  // the sprite cache warmed
+    int reopened = 0;
+    for (auto _ : state) {
+        app.Frame();
+        Deal* deal = app.CurrentDeal();
+        if (!deal || deal->cardNum >= deal->end) {
+            state.PauseTiming();
+            app.OpenPage(pick.lesson, pick.page);
+            ++reopened;
+            state.ResumeTiming();
+        }
+    }
+    Deal* deal = app.CurrentDeal();
+    state.SetLabel(pick.lesson + " page " + std::to_string(pick.page) + ", reopened " + std::to_string(reopened) +
+                   ", at card " + std::to_string(deal ? deal->cardNum : -1));
+}
+BENCHMARK(BM_DealFrame)->Args({450, 975})->Args({900, 1950})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// LoadPage of a page holding one deal whose neighbours hold none, with the layout pass. The
+// frame that frees the old elements and starts the new ones is not timed.
+void BM_BuildDealPage(benchmark::State& state) {
+    App app(450, 975);
+    PagePick pick = FindPage(app, [](const auto& pages, int n) {
+        return CountDeals(pages[n]) == 1 && CountDeals(pages[n - 1]) == 0 && CountDeals(pages[n + 1]) == 0;
+    });
+    if (pick.page < 0) {
+        state.SkipWithError("no page holds the only deal of its three");
+        return;
+    }
+    app.OpenPage(pick.lesson, pick.page);
+    for (auto _ : state) {
+        app.controller->LoadPage(pick.page);
+        app.scene.Layout();
+        state.PauseTiming();
+        app.Update();
+        state.ResumeTiming();
+    }
+    state.SetLabel(pick.lesson + " page " + std::to_string(pick.page));
+}
+BENCHMARK(BM_BuildDealPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
