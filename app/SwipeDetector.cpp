@@ -46,6 +46,9 @@ void SwipeDetector::Update() {
         return;
     }
     if (!touchActive) {
+        // A new press starts from rest: the offset left by the last flip must not make the
+        // tap that follows look like the end of a drag (a glossary link would refuse it).
+        if (input.pointerDown) dxInScreens = 0;
         if (input.pointerDown && controller->curPage != 0) {
             touchActive = true;
             startX = input.pointer.x;

@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include "app/ContactInfo.h"
 #include "app/Controller.h"
 #include "engine/RichText.h"
 #include "engine/Scene.h"
@@ -16,7 +17,7 @@ public:
         {"bbo", "https://www.bridgebase.com"},
         {"bridgeProblems", "https://www.bridgeproblems.com"},
         {"discord", "https://discord.gg/dovreth"},
-        {"email", "mailto:hello@dovreth.app"},
+        {"email", ContactInfo::ADDRESS},
         {"funbridge", "https://www.funbridge.com"},
         {"furtherLearning", "https://dovreth.app/further-learning"},
         {"dovreth", "https://dovreth.app"},
