@@ -24,6 +24,8 @@
 #include "app/Hand.h"
 #include "app/Deal.h"
 #include "app/DealManager.h"
+#include "app/HandDiagram.h"
+#include "app/HandDiagramManager.h"
 #include "app/Quiz.h"
 
 using engine::GameObject;
@@ -161,8 +163,13 @@ void PageRenderer::RenderDeal([[maybe_unused]] pugi::xml_node node, [[maybe_unus
     Deal::Render(node, layout->gameObject(), c.dealManager, offscreen);
 }
 
-// Hand-diagram elements arrive with the hand-diagram manager's builder.
-void PageRenderer::RenderHandDiagram(pugi::xml_node, VerticalLayoutGroup*) { LogInvalid("HandDiagram"); }
+void PageRenderer::RenderHandDiagram(pugi::xml_node node, VerticalLayoutGroup* layout) {
+    pugi::xml_attribute id = node.attribute("id");
+    if (!id) throw std::runtime_error("HandDiagram element has no \"id\" attribute");
+    if (!c.handDiagramManager) throw std::runtime_error("No hand-diagram manager to build hand diagram " + std::string(id.value()));
+    HandDiagram* diagram = c.handDiagramManager->constructHandDiagram(id.value());
+    diagram->gameObject()->SetParent(layout->gameObject());
+}
 
 void PageRenderer::RenderQuiz([[maybe_unused]] pugi::xml_node node, [[maybe_unused]] VerticalLayoutGroup* layout,
                               [[maybe_unused]] int32_t seed) {

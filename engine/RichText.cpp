@@ -15,20 +15,21 @@ void RichText::Sync(float w) {
 
 float RichText::PreferredHeight(float width) {
     if (layout_.markup().empty()) return 0;  // an empty label takes no room in a column
-    float inner = width - marginLeft - marginRight;
+    float inner = (width - marginLeft - marginRight) / scale;
     Sync(inner);
-    return layout_.PreferredHeight(inner) + marginTop + marginBottom;
+    return layout_.PreferredHeight(inner) * scale + marginTop + marginBottom;
 }
 
 float RichText::PreferredWidth() {
-    Sync(gameObject() ? gameObject()->Size().x : 0);
-    return layout_.PreferredWidth();
+    Sync(gameObject() ? gameObject()->Size().x / scale : 0);
+    return layout_.PreferredWidth() * scale;
 }
 
 void RichText::Draw(cairo_t* cr, float w, float h) {
-    float iw = w - marginLeft - marginRight, ih = h - marginTop - marginBottom;
+    float iw = (w - marginLeft - marginRight) / scale, ih = (h - marginTop - marginBottom) / scale;
     Sync(iw);
     cairo_translate(cr, marginLeft, marginTop);
+    cairo_scale(cr, scale, scale);
     layout_.Draw(cr, iw, ih, 1.0f);
 }
 
@@ -49,17 +50,17 @@ Rect RichText::Inner(const Rect& r) const {
 std::optional<LinkHit> RichText::LinkAtCanvasPoint(Vec2 p) {
     if (!gameObject()) return std::nullopt;
     Rect r = Inner(CanvasRectOf(gameObject()));
-    Sync(r.w);
-    return layout_.LinkAt({p.x - r.x, p.y - r.y}, r.w, r.h);
+    Sync(r.w / scale);
+    return layout_.LinkAt({(p.x - r.x) / scale, (p.y - r.y) / scale}, r.w / scale, r.h / scale);
 }
 
 std::optional<Rect> RichText::FindPlainCanvasRect(const std::string& needle) {
     if (!gameObject()) return std::nullopt;
     Rect r = Inner(CanvasRectOf(gameObject()));
-    Sync(r.w);
-    auto local = layout_.FindPlain(needle, r.w, r.h);
+    Sync(r.w / scale);
+    auto local = layout_.FindPlain(needle, r.w / scale, r.h / scale);
     if (!local) return std::nullopt;
-    return Rect{local->x + r.x, local->y + r.y, local->w, local->h};
+    return Rect{local->x * scale + r.x, local->y * scale + r.y, local->w * scale, local->h * scale};
 }
 
 void RichText::Dump(JsonWriter& w) const {

@@ -26,6 +26,9 @@ public:
     void SetVerticalAlignment(TextVAlign v) { style_.valign = v; }
     // Inner margins (left, right, top, bottom) between the label's box and its text.
     float marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
+    // Magnifies the drawn text as a transform's scale would: the text is laid out in a box
+    // 1/scale the size of the label's and drawn scale times larger. Font sizes stay as set.
+    float scale = 1.0f;
     TextStyle& style() { return style_; }
     const TextStyle& style() const { return style_; }
 

@@ -25,6 +25,7 @@
 #include "scene/UiFactory.h"
 #include "scene/CardTableTemplates.h"
 #include "scene/QuizTemplate.h"
+#include "scene/HandDiagramTemplate.h"
 #include "app/Deal.h"
 
 using namespace engine;
@@ -287,6 +288,7 @@ Controller* BuildScene(Scene& scene) {
     c->handTemplate = BuildHandTemplate(holder, options);
     c->auctionTemplate = BuildAuctionTemplate(holder, options);
     c->callTemplate = BuildCallTemplate(holder, options)->GetComponent<RichText>();
+    handDiagramManager->handDiagramTemplate = BuildHandDiagramTemplate(holder, options);
     // Templates are live objects in an inactive holder: copies come out active.
     for (auto& t : holder->children()) t->SetActive(true);
     return c;

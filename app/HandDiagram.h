@@ -1,0 +1,78 @@
+// HandDiagram: a page's four-hand diagram, read by stepping its play with the diagram's own
+// next and previous buttons. Next plays cards (one every timePerCard seconds) up to the next
+// comment or the end of the trick, gathers a completed trick, or shows the next comment;
+// previous goes back one such stop at once. Each hand is a rich-text label: four suit lines,
+// or, for a hand that is not shown, only the card it has on the table.
+#pragma once
+#include <string>
+#include <vector>
+#include "engine/Component.h"
+
+namespace engine {
+class Button;
+class RichText;
+class VerticalLayoutGroup;
+}  // namespace engine
+class Controller;
+class GameOptions;
+class HandDiagramComment;
+class HandDiagramData;
+
+class HandDiagram : public engine::Component {
+    DOVRETH_COMPONENT(HandDiagram)
+public:
+    static constexpr int WEST = 0;
+    static constexpr int NORTH = 1;
+    static constexpr int EAST = 2;
+    static constexpr int SOUTH = 3;
+
+    engine::RichText* northText = nullptr;
+    engine::RichText* southText = nullptr;
+    engine::RichText* eastText = nullptr;
+    engine::RichText* westText = nullptr;
+    engine::RichText* commentText = nullptr;
+    engine::VerticalLayoutGroup* quizContainer = nullptr;
+    engine::Button* prevButton = nullptr;
+    engine::Button* nextButton = nullptr;
+    const HandDiagramData* data = nullptr;  // the manager's record, shared, never changed
+    Controller* controller = nullptr;
+    GameOptions* options = nullptr;
+    int cardsPlayed = 0;
+    int targetCardsPlayed = 0;
+    float time = 0;  // since the animation last played a card
+    static constexpr float timePerCard = 0.25f;
+    int commentIndex = 0;   // comments shown so far; the one at this index is the next
+    bool trickQuit = true;  // at a multiple of 4: the last completed trick is gathered
+
+    // Finds the scene's GameOptions and Controller and puts the play at its start.
+    void Awake() override;
+    // Buttons follow the play's state; a running animation plays its next card when due.
+    void Update() override;
+
+    // Shows count cards as played and the comment that is immediate at that count.
+    void SetCardsPlayed(int count);
+    // The next and previous buttons' actions; both expect the play at rest.
+    void StepForward();
+    void StepBackward();
+
+    void RemapReferences(const engine::RefRemap& r) override;
+    void Dump(engine::JsonWriter& w) const override;
+
+private:
+    void DisplayComment(const HandDiagramComment& comment);
+    void AdvanceOrCompleteTrick();
+    void RewindTrick();
+
+    void UpdateHands(bool showAllHands, bool showAllCards);
+    void SetText(int handDir, engine::RichText* textObject, const std::string& handString, bool showHand,
+                 bool showAllCards);
+    std::string GetSuitGlyphText(const std::string& suit) const;
+    static std::string GetTextForCard(const std::string& card, bool highlight, bool standalone);
+    static int GetDir(const std::string& dir);
+
+    // Seat that leads trick k: declarer's left-hand opponent first, then each trick's winner.
+    int LeaderOf(int k) const;
+    // The card strings of trick k, leader first; none for a trick the record does not hold.
+    std::vector<std::string> CardsOf(int k) const;
+    int CommentCount() const;
+};

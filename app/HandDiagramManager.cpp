@@ -1,0 +1,139 @@
+// HandDiagramManager: the hand-diagram file, read once into records, and the builder of
+// diagram elements.
+#include "app/HandDiagramManager.h"
+#include <cctype>
+#include <climits>
+#include <set>
+#include <stdexcept>
+#include "app/HandDiagram.h"
+#include "app/PageRenderer.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+
+void HandDiagramManager::Init() {
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene || !scene->resources) throw std::runtime_error(std::string("No resources to load ") + handDiagramFile);
+    const std::string text = scene->resources->LoadText(handDiagramFile);
+    // The table is in place before the first diagram is read, so a diagram that stops the
+    // loading leaves those before it usable.
+    handDiagrams = {};
+    ParseHandDiagramFile(text, handDiagrams);
+}
+
+namespace {
+
+std::string Required(const pugi::xml_node& node, const char* name, const std::string& what) {
+    pugi::xml_attribute a = node.attribute(name);
+    if (!a) throw std::runtime_error(what + " has no \"" + name + "\" attribute");
+    return a.value();
+}
+
+int32_t ParseCardsPlayed(const std::string& text, const std::string& what) {
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const size_t firstDigit = i;
+    long long value = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        value = value * 10 + (text[i++] - '0');
+        if (value > static_cast<long long>(INT32_MAX) + 1) break;
+    }
+    const size_t lastDigit = i;
+    while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (negative) value = -value;
+    if (firstDigit == lastDigit || i != n || value > INT32_MAX || value < INT32_MIN)
+        throw std::runtime_error(what + ": \"cardsPlayed\" is not a decimal integer: \"" + text + "\"");
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+void HandDiagramManager::ParseHandDiagramFile(const std::string& text,
+                                              std::map<std::string, HandDiagramData>& handDiagrams) {
+    auto doc = std::make_shared<pugi::xml_document>();
+    // Declarations, comments and processing instructions are nodes too: the root is the
+    // document's first node, so a file that opens with one of them holds no diagrams.
+    pugi::xml_parse_result parsed = doc->load_string(
+        text.c_str(), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi);
+    if (!parsed)
+        throw std::runtime_error(std::string("The hand-diagram file is not well-formed XML: ") + parsed.description() +
+                                 " at offset " + std::to_string(parsed.offset));
+
+    int position = 0;
+    for (pugi::xml_node diagramNode : doc->first_child().children()) {
+        const std::string nth = "Hand diagram " + std::to_string(++position);
+        if (diagramNode.type() != pugi::node_element) throw std::runtime_error(nth + " is not an element");
+
+        std::set<std::string> cardsSeen;
+        HandDiagramData record;
+        const std::string id = Required(diagramNode, "id", nth);
+        const std::string where = "hand diagram " + id;
+        record.declarer = Required(diagramNode, "declarer", "The " + where);
+        if (pugi::xml_attribute a = diagramNode.attribute("contract")) record.contract = a.value();
+        if (pugi::xml_attribute a = diagramNode.attribute("visibleHands")) record.visibleHands = a.value();
+
+        // Children by position: West, North, East, South, the run of tricks, then comments.
+        std::string* seats[] = {&record.west, &record.north, &record.east, &record.south};
+        int child = 0;
+        bool inTricks = true;
+        for (pugi::xml_node node : diagramNode.children()) {
+            const std::string what = "Child " + std::to_string(++child) + " of " + where;
+            if (node.type() != pugi::node_element) throw std::runtime_error(what + " is not an element");
+            if (child <= 4) {
+                *seats[child - 1] = Required(node, "hand", what);
+                continue;
+            }
+            if (inTricks && std::string(node.name()) == "Trick") {
+                std::string trick = Required(node, "trick", what);
+                std::optional<std::string> winner;
+                if (pugi::xml_attribute w = node.attribute("winner")) winner = w.value();
+                record.tricks.emplace_back(Required(node, "lead", what), trick, winner);
+                size_t from = 0;
+                while (true) {
+                    const size_t dot = trick.find('.', from);
+                    std::string piece = trick.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
+                    if (!cardsSeen.insert(piece).second)
+                        throw std::runtime_error("Card string " + piece + " duplicated in hand diagram " + id);
+                    if (dot == std::string::npos) break;
+                    from = dot + 1;
+                }
+                continue;
+            }
+            inTricks = false;
+
+            HandDiagramComment comment;
+            for (pugi::xml_node quiz : node.children("Quiz")) comment.quiz = quiz;
+            if (comment.quiz) comment.document = doc;
+            else comment.text = PageRenderer::InnerText(node);
+            comment.cardsPlayed = ParseCardsPlayed(Required(node, "cardsPlayed", what), what);
+            comment.immediate = static_cast<bool>(node.attribute("immediate"));
+            comment.showAllHands = static_cast<bool>(node.attribute("showAllHands"));
+            comment.showAllCards = static_cast<bool>(node.attribute("showAllCards"));
+            record.comments.push_back(std::move(comment));
+        }
+        if (child < 4)
+            throw std::runtime_error("The " + where + " has " + std::to_string(child) + " hands; four are needed");
+
+        handDiagrams[id] = std::move(record);
+    }
+}
+
+HandDiagram* HandDiagramManager::constructHandDiagram(const std::string& id) {
+    auto found = handDiagrams.find(id);
+    if (found == handDiagrams.end()) throw std::runtime_error("Unknown hand diagram id " + id);
+    if (!handDiagramTemplate) throw std::runtime_error("HandDiagramManager has no hand-diagram template");
+
+    HandDiagram* diagram = engine::Instantiate(handDiagramTemplate, nullptr);
+    try {
+        diagram->data = &found->second;
+        diagram->SetCardsPlayed(0);
+    } catch (...) {
+        // The copy is loose in the scene; nothing else would ever free it.
+        engine::Destroy(diagram->gameObject());
+        throw;
+    }
+    return diagram;
+}
