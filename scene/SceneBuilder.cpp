@@ -26,6 +26,8 @@
 #include "scene/CardTableTemplates.h"
 #include "scene/QuizTemplate.h"
 #include "scene/HandDiagramTemplate.h"
+#include "app/ContactInfo.h"
+#include "app/PrivacyPolicy.h"
 #include "app/Deal.h"
 
 using namespace engine;
@@ -267,6 +269,11 @@ Controller* BuildScene(Scene& scene) {
                  "Lessons, deals and quizzes written by the Dovreth team. Every deal is checked by a "
                  "double-dummy solver before it ships.\n\nSet in DejaVu Sans.",
                  32, options->lightModeTextColor);
+    // The two addresses open from rows that look like the menu's entries.
+    MenuEntry(creditsContent, "Contact Item", "Contact Us", options, nullptr)->gameObject()->AddComponent<ContactInfo>();
+    MenuEntry(creditsContent, "Privacy Item", "Privacy Policy", options, nullptr)
+        ->gameObject()
+        ->AddComponent<PrivacyPolicy>();
     c->creditsContent = creditsContent;
     c->credits->gameObject()->SetActive(false);
 

@@ -378,6 +378,33 @@ TEST_F(ReaderFixture, CreditsToggle) {
     EXPECT_EQ(c->credits->gameObject()->activeSelf(), before);
 }
 
+TEST_F(ReaderFixture, CreditsItemsOpenTheirAddressesOnATap) {
+    Launch();
+    std::vector<std::string> opened;
+    scene->openURL = [&](const std::string& url) { opened.push_back(url); };
+    c->ToggleCredits();
+    Frame();
+    auto tap = [&](const char* name) {
+        engine::GameObject* item = c->credits->gameObject()->Find(name);
+        ASSERT_NE(item, nullptr) << name;
+        const engine::Rect r = item->WorldRect();
+        const float ppu = scene->pixelsPerUnit();
+        const engine::Vec2 at{(r.x + r.w / 2 + engine::Scene::kCanvasWidth / 2) * ppu,
+                              (scene->canvasHeight() / 2 - (r.y + r.h / 2)) * ppu};
+        engine::InputState down;
+        down.pointer = at;
+        down.pointerDown = down.pointerHeld = true;
+        Frame(down);
+        engine::InputState up;
+        up.pointer = at;
+        up.pointerUp = true;
+        Frame(up);
+    };
+    tap("Contact Item");
+    tap("Privacy Item");
+    EXPECT_EQ(opened, (std::vector<std::string>{"mailto:hello@dovreth.app", "https://dovreth.app/privacy"}));
+}
+
 TEST_F(ReaderFixture, GlossaryPaneOpensUnlessAPageIsBeingDragged) {
     Launch();
     engine::GameObject* pane = c->glossaryPane->gameObject();
