@@ -1,11 +1,13 @@
-// Card-table costs: whole frames while a lesson page's deal plays its 52 cards, and building
-// a page that holds a deal.
+// Card-table costs: whole frames while a lesson page's deal plays its 52 cards, building a
+// page that holds a deal, and the frames of a stepped hand diagram.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <string>
 #include <pugixml.hpp>
 #include "app/Controller.h"
 #include "app/Deal.h"
+#include "app/HandDiagram.h"
+#include "app/HandDiagramData.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -136,3 +138,34 @@ void BM_BuildDealPage(benchmark::State& state) {
 BENCHMARK(BM_BuildDealPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// The frame in which a hand diagram shows one more card: the four hand labels get new markup
+// and are laid out and drawn again. The diagram is the first one on a lesson page; it runs
+// through its whole play and starts over.
+void BM_HandDiagramCardFrame(benchmark::State& state) {
+    App app(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    PagePick pick = FindPage(app, [](const auto& pages, int n) { return bool(pages[n].child("HandDiagram")); });
+    if (pick.page < 0) {
+        state.SkipWithError("no page holds a hand diagram");
+        return;
+    }
+    app.OpenPage(pick.lesson, pick.page);
+    auto diagrams = app.controller->curPageLayout->gameObject()->GetComponentsInChildren<HandDiagram>();
+    if (diagrams.empty() || !diagrams[0]->data) {
+        state.SkipWithError("the page built no diagram");
+        return;
+    }
+    HandDiagram* diagram = diagrams[0];
+    const int cards = 4 * static_cast<int>(diagram->data->tricks.size());
+    for (int i = 0; i < 10; ++i) app.Frame();
+    int count = 0;
+    for (auto _ : state) {
+        count = count % cards + 1;
+        diagram->trickQuit = false;
+        diagram->SetCardsPlayed(count);
+        diagram->targetCardsPlayed = count;
+        app.Frame();
+    }
+    state.SetLabel(pick.lesson + " page " + std::to_string(pick.page) + ", " + std::to_string(cards) + " cards");
+}
+BENCHMARK(BM_HandDiagramCardFrame)->Args({450, 975})->Args({900, 1950})->Unit(benchmark::kMillisecond)->UseRealTime();
