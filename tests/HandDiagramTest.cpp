@@ -495,4 +495,36 @@ TEST_F(HandDiagramScene, ButtonsAreDisabledWhileCardsMove) {
     EXPECT_TRUE(d->prevButton->interactable);
 }
 
+// Content the loader takes without a check: short tricks, empty and unknown cards, a winner
+// that names no seat, hands of odd length, a comment beyond the play. Walking the whole play
+// forward and back must stay inside the records (the sanitizer build watches) and end where
+// it began.
+TEST_F(HandDiagramScene, MalformedPlaysStepThroughAndBack) {
+    const char* bodies[] = {
+        R"(<Trick lead="W" trick="SK.SA" winner="N"/><Trick lead="N" trick="HA.H2.H3.H4"/>)",
+        R"(<Trick lead="W" trick="S..X9.sA" winner="N"/><Trick lead="N" trick="H.H2.D"/>)",
+        R"(<Trick lead="W" trick="SK.SA.S2.S3" winner="Q"/><Trick lead="N" trick="HA.H2.H3.H4.D2.D3"/>)",
+        R"(<Trick lead="W" trick="SK.SA.S2.S3" winner="N"/><c cardsPlayed="2" showAllCards="">odd</c>)",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        Diagrams parsed;
+        ASSERT_EQ(ErrorOf("<all><d id=\"odd\" declarer=\"S\"><w hand=\"K.4\"/><n hand=\"A.A.A.A.A\"/>"
+                          "<e hand=\"\"/><s hand=\"3.3.3.3\"/>" + std::string(body) + "</d></all>",
+                          parsed),
+                  "");
+        manager->handDiagrams["odd"] = parsed.at("odd");
+        HandDiagram* d = Make("odd");
+        int presses = 0;
+        while (d->nextButton->interactable && presses < 40) Press(d, d->nextButton), ++presses;
+        EXPECT_LT(presses, 40);
+        EXPECT_GT(d->cardsPlayed, 0);
+        while (d->prevButton->interactable && presses < 80) Press(d, d->prevButton), ++presses;
+        EXPECT_LT(presses, 80);
+        EXPECT_EQ(d->cardsPlayed, 0);
+        Destroy(d->gameObject());
+        Frame();
+    }
+}
+
 }  // namespace
