@@ -1,6 +1,7 @@
 #include "scene/HandDiagramTemplate.h"
 #include "app/GameOptions.h"
 #include "app/HandDiagram.h"
+#include "app/TextLink.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/LayoutElement.h"
@@ -104,6 +105,9 @@ HandDiagram* BuildHandDiagramTemplate(engine::GameObject* holder, GameOptions* o
     // The same reading margin as the page's text.
     commentLabel->marginLeft = commentLabel->marginRight = 24;
     commentLabel->color = o->darkMode ? o->darkModeTextColor : o->lightModeTextColor;
+    // Bold terms in a comment open the glossary, as on the page.
+    commentLabel->raycastTarget = true;
+    comment->AddComponent<TextLink>();
     diagram->commentText = commentLabel;
 
     engine::GameObject* quiz = root->AddChild("Quiz Container");

@@ -4,6 +4,7 @@
 
 #include "app/GameOptions.h"
 #include "app/Quiz.h"
+#include "app/TextLink.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/GridLayoutGroup.h"
@@ -78,6 +79,11 @@ engine::GameObject* BuildQuizTemplate(engine::GameObject* parent, GameOptions* o
     verdict->SetVerticalAlignment(engine::TextVAlign::Midline);
 
     engine::RichText* explanation = AddLabel(root, "Answer", 32, text);
+    // Bold terms in the question and the explanation open the glossary, as on the page.
+    for (engine::RichText* label : {question, explanation}) {
+        label->raycastTarget = true;
+        label->gameObject()->AddComponent<TextLink>();
+    }
 
     auto* quiz = root->AddComponent<Quiz>();
     quiz->questionComponent = question;

@@ -4,6 +4,11 @@
 #include <cmath>
 #include "tests/ReaderFixture.h"
 #include "app/GameOptions.h"
+#include "app/HandDiagram.h"
+#include "app/HandDiagramData.h"
+#include "app/HandDiagramManager.h"
+#include "app/Quiz.h"
+#include "engine/GridLayoutGroup.h"
 #include "app/PageRenderer.h"
 #include "app/SwipeDetector.h"
 #include "engine/Button.h"
@@ -387,18 +392,7 @@ TEST_F(ReaderFixture, CreditsItemsOpenTheirAddressesOnATap) {
     auto tap = [&](const char* name) {
         engine::GameObject* item = c->credits->gameObject()->Find(name);
         ASSERT_NE(item, nullptr) << name;
-        const engine::Rect r = item->WorldRect();
-        const float ppu = scene->pixelsPerUnit();
-        const engine::Vec2 at{(r.x + r.w / 2 + engine::Scene::kCanvasWidth / 2) * ppu,
-                              (scene->canvasHeight() / 2 - (r.y + r.h / 2)) * ppu};
-        engine::InputState down;
-        down.pointer = at;
-        down.pointerDown = down.pointerHeld = true;
-        Frame(down);
-        engine::InputState up;
-        up.pointer = at;
-        up.pointerUp = true;
-        Frame(up);
+        Tap(item);
     };
     tap("Contact Item");
     tap("Privacy Item");
@@ -422,6 +416,52 @@ TEST_F(ReaderFixture, GlossaryPaneOpensUnlessAPageIsBeingDragged) {
     EXPECT_EQ(c->glossaryPane->bodyText->plain(), "Play without a trump suit.");
     c->HideGlossaryPane();
     EXPECT_FALSE(pane->activeSelf());
+}
+
+// Bold terms open the glossary wherever the formatter put them: page text, a quiz's question
+// and explanation, a hand diagram's comment.
+TEST_F(ReaderFixture, TappingABoldTermOpensItsGlossaryEntry) {
+    Launch();
+    c->RemoveAllChildrenFromLayouts();
+    engine::GameObject* pane = c->glossaryPane->gameObject();
+    auto expectOpens = [&](engine::RichText* label, const char* what) {
+        SCOPED_TRACE(what);
+        c->HideGlossaryPane();
+        Frame();
+        ASSERT_FALSE(pane->activeSelf());
+        TapText(label, "Stayman");
+        EXPECT_TRUE(pane->activeSelf());
+        EXPECT_EQ(c->glossaryPane->titleText->text(), "Stayman");
+    };
+
+    pugi::xml_document page;
+    page.load_string("<page>Ask with **Stayman** now.<Quiz>Is **Stayman** a bid?<GoodOption>Yes</GoodOption>"
+                     "<BadOption>No</BadOption>Yes: **Stayman** asks for a major.</Quiz></page>");
+    c->RenderPage(page.first_child(), c->curPageLayout, 1, false);
+    Frame();
+    auto* text = FirstElement(c->curPageLayout)->GetComponent<engine::RichText>();
+    ASSERT_NE(text, nullptr);
+    expectOpens(text, "page text");
+    Quiz* quiz = c->curPageLayout->gameObject()->GetComponentsInChildren<Quiz>().at(0);
+    expectOpens(quiz->questionComponent, "quiz question");
+    quiz->quizOptions->gameObject()->GetComponentsInChildren<engine::Button>().at(0)->Click();
+    Frame();
+    expectOpens(quiz->answerComponent, "quiz explanation");
+
+    c->RemoveAllChildrenFromLayouts();
+    std::map<std::string, HandDiagramData> parsed;
+    HandDiagramManager::ParseHandDiagramFile(
+        R"(<all><d id="g" declarer="S"><w hand="..."/><n hand="..."/><e hand="..."/><s hand="..."/>)"
+        R"(<c cardsPlayed="0" immediate="">Now try **Stayman**.</c></d></all>)",
+        parsed);
+    c->handDiagramManager->handDiagrams["g"] = parsed.at("g");
+    pugi::xml_document element;
+    element.load_string(R"(<HandDiagram id="g"/>)");
+    c->RenderHandDiagram(element.first_child(), c->curPageLayout);
+    Frame();
+    auto diagrams = c->curPageLayout->gameObject()->GetComponentsInChildren<HandDiagram>();
+    ASSERT_EQ(diagrams.size(), 1u);
+    expectOpens(diagrams[0]->commentText, "diagram comment");
 }
 
 struct GlossaryCase {

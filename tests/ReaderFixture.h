@@ -60,6 +60,28 @@ protected:
     }
 
     void Frame(engine::InputState in = {}) { scene->Frame(in, 1.0f / 60.0f); }
+    // A press and release at a canvas point (top-left origin, y down), one frame each.
+    void TapCanvas(engine::Vec2 canvasPoint) {
+        const float ppu = scene->pixelsPerUnit();
+        engine::InputState down;
+        down.pointer = {canvasPoint.x * ppu, canvasPoint.y * ppu};
+        down.pointerDown = down.pointerHeld = true;
+        Frame(down);
+        engine::InputState up;
+        up.pointer = down.pointer;
+        up.pointerUp = true;
+        Frame(up);
+    }
+    void Tap(const engine::GameObject* o) {
+        const engine::Rect r = o->WorldRect();
+        TapCanvas({r.x + r.w / 2 + engine::Scene::kCanvasWidth / 2, scene->canvasHeight() / 2 - (r.y + r.h / 2)});
+    }
+    // Taps the middle of the first place where a label shows needle.
+    void TapText(engine::RichText* label, const std::string& needle) {
+        auto r = label->FindPlainCanvasRect(needle);
+        ASSERT_TRUE(r.has_value()) << needle;
+        TapCanvas({r->x + r->w / 2, r->y + r->h / 2});
+    }
     void Key(engine::Key k) {
         engine::InputState in;
         in.keyDown[static_cast<int>(k)] = true;
