@@ -13,14 +13,17 @@
 namespace {
 
 constexpr float WIDTH = 860;
-constexpr float TABLE_HEIGHT = 520;
+// Three bands of one hand's height each: North, then West, the compass and East, then South,
+// so that no two hands share a line however long their suits.
+constexpr float TABLE_HEIGHT = 556;
 // The hands are set at a small font size and magnified, so that a hand's four lines read on a
 // phone while its card on the table, set far larger, still fits beside the compass.
 constexpr float HAND_SCALE = 1.6f;
 constexpr float HAND_WIDTH = 272;     // label box, in canvas units after magnifying
-constexpr float HAND_HEIGHT = 176;
+constexpr float HAND_HEIGHT = 168;
 constexpr float EDGE = 18;            // table edge to the North and South labels
-constexpr float SIDE = 22;            // table edge to the West and East labels
+constexpr float SIDE = 22;            // table edge to West's label
+constexpr float EAST_SIDE = 70;       // table edge to East's label, leaving room for a long suit
 constexpr float NORTH_SOUTH_X = -100; // left edge of North's and South's text from the centre line
 constexpr float COMPASS = 96;
 constexpr float BUTTON_WIDTH = 104;
@@ -38,6 +41,8 @@ engine::RichText* HandLabel(engine::GameObject* table, const char* name, float a
     auto* label = o->AddComponent<engine::RichText>();
     label->SetFontSize(22);
     label->scale = HAND_SCALE;
+    // A suit stays on its line; a long one runs on into the room beside the label.
+    label->style().wrap = false;
     label->SetVerticalAlignment(engine::TextVAlign::Midline);
     label->color = {0, 0, 0, 1};
     return label;
@@ -89,7 +94,7 @@ HandDiagram* BuildHandDiagramTemplate(engine::GameObject* holder, GameOptions* o
     diagram->northText = HandLabel(table, "North Hand", 0.5f, 1, {NORTH_SOUTH_X + HAND_WIDTH / 2, -EDGE});
     diagram->southText = HandLabel(table, "South Hand", 0.5f, 0, {NORTH_SOUTH_X + HAND_WIDTH / 2, EDGE});
     diagram->westText = HandLabel(table, "West Hand", 0, 0.5f, {SIDE, 0});
-    diagram->eastText = HandLabel(table, "East Hand", 1, 0.5f, {-SIDE, 0});
+    diagram->eastText = HandLabel(table, "East Hand", 1, 0.5f, {-EAST_SIDE, 0});
 
     diagram->prevButton = StepButton(table, "Prev Button", "Prev Arrow", "icon/prev", 0, 22, o);
     diagram->nextButton = StepButton(table, "Next Button", "Next Arrow", "icon/next", 1, -22, o);
