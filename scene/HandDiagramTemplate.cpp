@@ -1,6 +1,7 @@
 #include "scene/HandDiagramTemplate.h"
 #include "app/GameOptions.h"
 #include "app/HandDiagram.h"
+#include "app/PressDetector.h"
 #include "app/TextLink.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -101,6 +102,11 @@ HandDiagram* BuildHandDiagramTemplate(engine::GameObject* holder, GameOptions* o
     // Listeners name the diagram, so each copy's buttons step their own copy.
     diagram->prevButton->AddListener(diagram, [](engine::Component* t) { static_cast<HandDiagram*>(t)->StepBackward(); });
     diagram->nextButton->AddListener(diagram, [](engine::Component* t) { static_cast<HandDiagram*>(t)->StepForward(); });
+    // With hold-to-skip on, a held step button keeps stepping whenever the play comes to rest.
+    for (engine::Button* b : {diagram->prevButton, diagram->nextButton}) {
+        auto* press = b->gameObject()->AddComponent<PressDetector>();
+        press->clickOwnButton = true;
+    }
 
     engine::GameObject* comment = root->AddChild("Comment");
     comment->rect.sizeDelta = {WIDTH, 48};

@@ -495,6 +495,26 @@ TEST_F(HandDiagramScene, ButtonsAreDisabledWhileCardsMove) {
     EXPECT_TRUE(d->prevButton->interactable);
 }
 
+// Holding the next button with hold-to-skip on keeps stepping, waiting for each stop's cards
+// to land; with the option off a hold is one ordinary click on release.
+TEST_F(HandDiagramScene, HoldToSkipKeepsSteppingWhileHeld) {
+    for (bool hold : {false, true}) {
+        SCOPED_TRACE(hold ? "hold-to-skip on" : "off");
+        c->options->holdToSkip = hold;
+        HandDiagram* d = Make("long");
+        Hold(d->nextButton->gameObject(), 240);
+        for (int i = 0; i < 120 && d->cardsPlayed != d->targetCardsPlayed; ++i) Frame();
+        if (hold) {
+            EXPECT_GE(d->commentIndex, 4);
+        } else {
+            EXPECT_EQ(d->commentIndex, 1);
+            EXPECT_EQ(d->cardsPlayed, 0);
+        }
+        Destroy(d->gameObject());
+        Frame();
+    }
+}
+
 // Content the loader takes without a check: short tricks, empty and unknown cards, a winner
 // that names no seat, hands of odd length, a comment beyond the play. Walking the whole play
 // forward and back must stay inside the records (the sanitizer build watches) and end where

@@ -72,9 +72,24 @@ protected:
         up.pointerUp = true;
         Frame(up);
     }
-    void Tap(const engine::GameObject* o) {
+    engine::Vec2 CanvasCentre(const engine::GameObject* o) const {
         const engine::Rect r = o->WorldRect();
-        TapCanvas({r.x + r.w / 2 + engine::Scene::kCanvasWidth / 2, scene->canvasHeight() / 2 - (r.y + r.h / 2)});
+        return {r.x + r.w / 2 + engine::Scene::kCanvasWidth / 2, scene->canvasHeight() / 2 - (r.y + r.h / 2)};
+    }
+    void Tap(const engine::GameObject* o) { TapCanvas(CanvasCentre(o)); }
+    // Presses on an object, holds for the given frames at 60 per second, then releases.
+    void Hold(const engine::GameObject* o, int frames) {
+        const engine::Vec2 p = CanvasCentre(o);
+        const float ppu = scene->pixelsPerUnit();
+        engine::InputState in;
+        in.pointer = {p.x * ppu, p.y * ppu};
+        in.pointerDown = in.pointerHeld = true;
+        Frame(in);
+        in.pointerDown = false;
+        for (int i = 0; i < frames; ++i) Frame(in);
+        in.pointerHeld = false;
+        in.pointerUp = true;
+        Frame(in);
     }
     // Taps the middle of the first place where a label shows needle.
     void TapText(engine::RichText* label, const std::string& needle) {
