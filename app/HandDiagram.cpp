@@ -78,6 +78,7 @@ void HandDiagram::SetCardsPlayed(int count) {
     cardsPlayed = count;
     UpdateHands(false, false);
     if (commentText) commentText->SetText("");
+    shownComment_ = -1;
     if (commentIndex < CommentCount()) {
         const HandDiagramComment& next = data->comments[commentIndex];
         if (next.immediate && next.cardsPlayed == cardsPlayed) {
@@ -109,7 +110,7 @@ void HandDiagram::StepForward() {
     AdvanceOrCompleteTrick();
 }
 
-void HandDiagram::StepBackward() {
+void HandDiagram::StepBackwardOneStop() {
     const int k = commentIndex;
     if (k == 0) {
         RewindTrick();
@@ -161,6 +162,17 @@ void HandDiagram::StepBackward() {
     }
 }
 
+void HandDiagram::StepBackward() {
+    StepBackwardOneStop();
+    // Back at the very start, the rewind's redraw looked at a later comment and left the label
+    // empty; the opening comment that appears by itself at 0 cards belongs on screen again, as
+    // when the diagram was built.
+    if (cardsPlayed == 0 && targetCardsPlayed == 0 && commentIndex == 1 && shownComment_ < 0) {
+        const HandDiagramComment& first = data->comments[0];
+        if (first.immediate && first.cardsPlayed == 0) DisplayComment(first);
+    }
+}
+
 void HandDiagram::AdvanceOrCompleteTrick() {
     const int t = targetCardsPlayed;
     if (t == 52) {
@@ -190,6 +202,7 @@ void HandDiagram::RewindTrick() {
 // Comments
 
 void HandDiagram::DisplayComment(const HandDiagramComment& comment) {
+    shownComment_ = static_cast<int>(&comment - data->comments.data());
     if (commentText) {
         commentText->SetText(comment.text);
         Formatter::FormatText(commentText, options, false, true);

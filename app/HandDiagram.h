@@ -60,6 +60,7 @@ public:
 
 private:
     void DisplayComment(const HandDiagramComment& comment);
+    void StepBackwardOneStop();
     void AdvanceOrCompleteTrick();
     void RewindTrick();
 
@@ -75,4 +76,6 @@ private:
     // The card strings of trick k, leader first; none for a trick the record does not hold.
     std::vector<std::string> CardsOf(int k) const;
     int CommentCount() const;
+    // Index of the comment on display, -1 while the label is cleared.
+    int shownComment_ = -1;
 };

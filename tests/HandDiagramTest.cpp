@@ -495,6 +495,31 @@ TEST_F(HandDiagramScene, ButtonsAreDisabledWhileCardsMove) {
     EXPECT_TRUE(d->prevButton->interactable);
 }
 
+// The usual opening: the plan appears by itself at 0 cards and the lead's note by itself at 1.
+// Stepping back to the start shows the plan again, as when the diagram was built.
+TEST_F(HandDiagramScene, BackAtTheStartTheOpeningCommentIsShownAgain) {
+    Diagrams parsed;
+    ASSERT_EQ(ErrorOf("<all>" +
+                          Diagram(R"(id="opening" declarer="S")",
+                                  R"(<Trick lead="W" trick="SK.SA.S2.S3" winner="N"/>)"
+                                  R"(<Trick lead="N" trick="HA.H2.H3.H4" winner="N"/>)"
+                                  R"(<c cardsPlayed="0" immediate="">plan</c>)"
+                                  R"(<c cardsPlayed="1" immediate="">lead</c>)"
+                                  R"(<c cardsPlayed="4">won</c>)") +
+                          "</all>",
+                      parsed),
+              "");
+    manager->handDiagrams["opening"] = parsed.at("opening");
+    HandDiagram* d = Make("opening");
+    EXPECT_EQ(d->commentText->plain(), "plan");
+    const bool N = true, P = false;
+    Walk(this, d,
+         {{N, 1, false, 2, "lead"}, {P, 0, true, 1, "plan"}, {N, 1, false, 2, "lead"}, {N, 4, false, 2, ""},
+          {N, 4, true, 3, "won"}, {P, 1, false, 2, "lead"}, {P, 0, true, 1, "plan"}},
+         [this](HandDiagram* dd, engine::Button* b) { Press(dd, b); });
+    EXPECT_FALSE(d->prevButton->interactable);
+}
+
 // Holding the next button with hold-to-skip on keeps stepping, waiting for each stop's cards
 // to land; with the option off a hold is one ordinary click on release.
 TEST_F(HandDiagramScene, HoldToSkipKeepsSteppingWhileHeld) {
