@@ -37,6 +37,9 @@ void Button::Update() {
                       fadeFrom_.b + (fadeTo_.b - fadeFrom_.b) * t, fadeFrom_.a + (fadeTo_.a - fadeFrom_.a) * t};
     }
     targetGraphic->stateTint = shownTint_;
+    if (fadeChildren)
+        for (auto& child : gameObject()->children())
+            if (Graphic* g = child->GetComponent<Graphic>()) g->stateTint = {1, 1, 1, shownTint_.a};
 }
 
 void Button::Click() {

@@ -32,6 +32,9 @@ public:
     Graphic* targetGraphic = nullptr;
     ColorBlock colors;
     bool interactable = true;
+    // The graphics of the button's children (an icon, a label) take the alpha of the state
+    // colour, so a disabled button's icon fades with its face.
+    bool fadeChildren = false;
     std::vector<Listener> onClick;
 
     void AddListener(std::function<void()> f) {

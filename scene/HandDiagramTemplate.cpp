@@ -54,6 +54,7 @@ engine::Button* StepButton(engine::GameObject* table, const char* name, const ch
     engine::Button* b = ui::MakeButton(table, name, "ui/rounded", BUTTON_FACE);
     ui::Pin(b->gameObject(), ax, 0, BUTTON_WIDTH, BUTTON_HEIGHT, {x, 18});
     b->colors = o->lightModeButtonColorBlock;
+    b->fadeChildren = true;
     ui::MakeGlyph(b->gameObject(), glyph, sprite, o->lightModeButtonGlyphColor, 36);
     return b;
 }

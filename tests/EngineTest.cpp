@@ -278,6 +278,28 @@ TEST(Input, ClickReachesTheButtonThroughItsIconAndNotThroughCovers) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST(ButtonState, DisabledFaceFadesAndChildrenFollowOnlyWhenAsked) {
+    Scene scene(900, 1800);
+    GameObject* bObj = Box(scene.root(), "Button", 100, 100, 300, 100);
+    auto* face = bObj->AddComponent<Image>();
+    auto* button = bObj->AddComponent<Button>();
+    button->colors.fadeDuration = 0;
+    button->colors.disabledColor = {1, 1, 1, 0.4f};
+    auto* icon = Box(bObj, "Icon", 10, 10, 50, 50)->AddComponent<Image>();
+    for (bool fade : {false, true}) {
+        SCOPED_TRACE(fade ? "fadeChildren" : "face only");
+        button->fadeChildren = fade;
+        button->interactable = false;
+        scene.Frame({}, 1.0f / 60);
+        EXPECT_FLOAT_EQ(face->stateTint.a, 0.4f);
+        EXPECT_FLOAT_EQ(icon->stateTint.a, fade ? 0.4f : 1.0f);
+        button->interactable = true;
+        scene.Frame({}, 1.0f / 60);
+        EXPECT_FLOAT_EQ(face->stateTint.a, 1.0f);
+        EXPECT_FLOAT_EQ(icon->stateTint.a, 1.0f);
+    }
+}
+
 TEST(Input, DraggingAScrollViewScrollsAndCancelsTheClickUnderTheFinger) {
     Scene scene(900, 1800);
     GameObject* view = Box(scene.root(), "View", 0, 0, 900, 1000);
