@@ -1,6 +1,7 @@
 #include "engine/AppWindow.h"
 #include <SDL.h>
 #include <cairo.h>
+#include <cstdlib>
 
 namespace engine {
 
@@ -12,9 +13,34 @@ struct AppWindow::Impl {
     int texW = 0, texH = 0;
 };
 
+namespace {
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
 bool AppWindow::Open(int width, int height, const std::string& title, std::string& error) {
+    // Without a window system SDL falls back to its offscreen driver and would run an
+    // invisible window forever; a driver the user names is taken as asked.
+    const bool driverChosen = Set("SDL_VIDEODRIVER");
+    if (!driverChosen && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    // Only the window systems that are announced are tried, so a missing one is reported in
+    // SDL's one error rather than by a library that fails to connect.
+    if (!driverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, Set("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
+        return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        error = "no window system answered (SDL chose its " + driver + " driver)";
+        SDL_Quit();
         return false;
     }
     impl_ = new Impl;

@@ -1,5 +1,6 @@
 // The headless driver end to end: the real binary, a script, and the files it writes.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,13 +17,20 @@ struct RunResult {
     std::string out;
 };
 
+RunResult RunCommand(const std::string& command);
+
 // Runs the app headless on a script; returns its exit code and what it printed.
 RunResult RunScript(const std::string& script, const fs::path& dir) {
     fs::create_directories(dir);
     fs::path file = dir / "script.txt";
     std::ofstream(file) << script;
-    std::string cmd = std::string(DOVRETH_BINARY) + " --headless --script " + file.string() + " --prefs " +
-                      (dir / "prefs.json").string() + " --resources " + DOVRETH_SOURCE_DIR "/resources 2>&1";
+    return RunCommand(std::string(DOVRETH_BINARY) + " --headless --script " + file.string() + " --prefs " +
+                      (dir / "prefs.json").string() + " --resources " + DOVRETH_SOURCE_DIR "/resources");
+}
+
+// Runs a shell command; returns its exit code and what it printed on both streams.
+RunResult RunCommand(const std::string& command) {
+    const std::string cmd = command + " 2>&1";
     RunResult r{0, ""};
     FILE* p = popen(cmd.c_str(), "r");
     char buf[4096];
@@ -90,6 +98,22 @@ TEST(Headless, ScriptWritesShotDumpPrefsAndLog) {
     engine::JsonValue prefs = engine::ParseJson(Slurp(dir / "prefs-out.json"));
     EXPECT_EQ(prefs.type, engine::JsonValue::Type::Object);
     EXPECT_TRUE(fs::exists(dir / "log.txt"));
+}
+
+// Without a window system the app must not fall back to an invisible window that runs
+// forever: it says so in one line, names the headless mode and exits.
+TEST(Headless, WithoutADisplayTheAppSaysSoInOneLine) {
+    const fs::path dir = TempDir("nodisplay");
+    fs::create_directories(dir);
+    const std::string app = std::string(DOVRETH_BINARY) + " --prefs " + (dir / "prefs.json").string();
+    for (const char* display : {"", "DISPLAY=:97 "}) {
+        SCOPED_TRACE(display);
+        RunResult r = RunCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + display +
+                                 "timeout 20 " + app);
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+    }
 }
 
 TEST(Headless, BadCommandStopsWithItsLineAndExitCode2) {
