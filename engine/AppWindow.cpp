@@ -103,6 +103,9 @@ void AppWindow::Run(Scene& scene) {
                     }
                     break;
                 case SDL_MOUSEMOTION: pointer = {ev.motion.x * sx, ev.motion.y * sy}; break;
+                case SDL_MOUSEWHEEL:
+                    in.wheel += (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f) * ev.wheel.preciseY;
+                    break;
                 case SDL_KEYDOWN:
                     if (ev.key.repeat) break;
                     if (ev.key.keysym.sym == SDLK_RIGHT) in.keyDown[static_cast<int>(Key::Right)] = true;

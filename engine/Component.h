@@ -88,6 +88,9 @@ public:
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}
+    // A wheel turn reaches the nearest object under the pointer that takes it, as a short
+    // drag of the content (the drag handlers above), without a press.
+    virtual bool HandlesWheel() const { return false; }
 
     // Routines: resumed once per frame (with the frame time) until they return false or are stopped.
     int StartRoutine(std::function<bool(float dt)> routine);

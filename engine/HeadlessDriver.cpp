@@ -197,6 +197,12 @@ int HeadlessDriver::Command(const std::string& line, int lineNo) {
             in.pointerHeld = held_ = false;
         }
         Step(in);
+    } else if (cmd == "wheel") {
+        if (!ParseFloats(rest, v, 3)) return bad("wheel takes X Y NOTCHES");
+        pointer_ = scene_.CanvasToScreen({v[0], v[1]});
+        InputState in = Base();
+        in.wheel = v[2];
+        Step(in);
     } else if (cmd == "drag") {
         if (!ParseFloats(rest, v, 5) || v[4] < 1 || v[4] != std::floor(v[4])) return bad("drag takes X1 Y1 X2 Y2 N");
         Vec2 a{v[0], v[1]}, b{v[2], v[3]};

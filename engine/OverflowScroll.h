@@ -15,6 +15,7 @@ public:
     void Update() override;
     void Dump(JsonWriter& w) const override;
     bool HandlesDrag() const override { return true; }
+    bool HandlesWheel() const override { return true; }
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;

@@ -20,6 +20,7 @@ namespace engine {
 namespace {
 Scene* g_current = nullptr;
 constexpr float kDragThreshold = 12.0f;  // canvas units a press may wander before it is a drag
+constexpr float kWheelStep = 90.0f;     // canvas units a wheel notch scrolls, about three lines of text
 }  // namespace
 
 // ---- 1. construction, coordinates, services ------------------------------------------
@@ -172,7 +173,37 @@ void ForHandlers(GameObject* o, bool drag, F f) {
 }
 }  // namespace
 
+void Scene::DispatchWheel() {
+    if (input_.wheel == 0 || input_.pointerHeld) return;
+    Layout();
+    const Vec2 at = ScreenToCanvas(input_.pointer);
+    GameObject* o = RaycastTop(at);
+    while (o) {
+        bool takes = false;
+        for (auto& c : o->components()) takes = takes || (c->enabled && c->HandlesWheel());
+        if (takes) break;
+        o = o->parent();
+    }
+    if (!o) return;
+    // The content moves as under a finger drawn down by the turn: a turn away from the user
+    // brings the top of the content back into view. Begin and drag share the moved point, so
+    // a scroll view sees no fling speed.
+    PointerEventData e;
+    e.screenPos = input_.pointer;
+    e.pressCanvasPos = at;
+    e.canvasPos = {at.x, at.y + input_.wheel * kWheelStep};
+    std::vector<Component*> takers;
+    for (auto& c : o->components())
+        if (c->enabled && c->HandlesWheel()) takers.push_back(c.get());
+    for (Component* c : takers) {
+        c->OnBeginDrag(e);
+        c->OnDrag(e);
+        c->OnEndDrag(e);
+    }
+}
+
 void Scene::DispatchPointer() {
+    DispatchWheel();
     PointerEventData e;
     e.screenPos = input_.pointer;
     e.canvasPos = ScreenToCanvas(input_.pointer);

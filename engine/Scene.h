@@ -24,6 +24,7 @@ struct InputState {
     bool pointerDown = false;  // went down this frame
     bool pointerHeld = false;  // is down
     bool pointerUp = false;    // went up this frame
+    float wheel = 0;           // mouse-wheel notches this frame; positive turns away from the user
     bool keyDown[3] = {false, false, false};
     bool GetKeyDown(Key k) const { return keyDown[static_cast<int>(k)]; }
 };
@@ -108,6 +109,7 @@ public:
 
 private:
     void DispatchPointer();
+    void DispatchWheel();
     void RunUpdates();
     void RunRoutines(float dt);
     void FreePending();

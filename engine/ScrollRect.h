@@ -23,6 +23,7 @@ public:
     void Update() override;
     void RemapReferences(const RefRemap& r) override;
     bool HandlesDrag() const override { return true; }
+    bool HandlesWheel() const override { return true; }
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;

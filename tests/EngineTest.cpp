@@ -336,6 +336,51 @@ TEST(Input, DraggingAScrollViewScrollsAndCancelsTheClickUnderTheFinger) {
     EXPECT_EQ(clicks, 1) << "a tap still clicks";
 }
 
+// The wheel scrolls whichever view is under the pointer, a notch at a time, without a fling,
+// clamped at both ends; a wheel turn while the button is held, or over nothing that scrolls,
+// does nothing.
+TEST(Input, WheelScrollsTheViewUnderThePointer) {
+    Scene scene(900, 1800);
+    GameObject* view = Box(scene.root(), "View", 0, 0, 900, 800);
+    auto* scroll = view->AddComponent<ScrollRect>();
+    view->AddComponent<Image>();
+    GameObject* content = view->AddChild("Content");
+    content->AddComponent<VerticalLayoutGroup>();
+    scroll->content = content;
+    for (int i = 0; i < 4; ++i) content->AddChild("Entry")->AddComponent<LayoutElement>()->minHeight = 300;
+    GameObject* col = Box(scene.root(), "Column", 0, 900, 900, 600);
+    auto* group = col->AddComponent<VerticalLayoutGroup>();
+    col->AddComponent<Image>();
+    col->AddComponent<OverflowScroll>();
+    for (int i = 0; i < 3; ++i) col->AddChild("Block")->AddComponent<LayoutElement>()->minHeight = 300;
+    GameObject* plain = Box(scene.root(), "Plain", 0, 1600, 900, 200);
+    plain->AddComponent<Image>();
+    scene.Frame(InputState{}, 1.0f / 60);
+
+    auto wheel = [&](Vec2 at, float notches, bool held = false) {
+        InputState in = PointerAt(scene, at, false, false);
+        in.wheel = notches;
+        in.pointerHeld = held;
+        scene.Frame(in, 1.0f / 60);
+        for (int i = 0; i < 30; ++i) scene.Frame(PointerAt(scene, at, false, false), 1.0f / 60);
+    };
+    wheel({450, 400}, -2);
+    EXPECT_FLOAT_EQ(scroll->scrollOffset, 180) << "two notches towards the user, and no fling after";
+    wheel({450, 400}, 1);
+    EXPECT_FLOAT_EQ(scroll->scrollOffset, 90);
+    wheel({450, 400}, 5);
+    EXPECT_FLOAT_EQ(scroll->scrollOffset, 0) << "clamped at the top";
+    wheel({450, 400}, -1, true);
+    EXPECT_FLOAT_EQ(scroll->scrollOffset, 0) << "not while the button is down";
+
+    wheel({450, 1200}, -10);
+    EXPECT_FLOAT_EQ(group->scrollOffset, 300) << "an overflowing column, clamped at its end";
+    EXPECT_FLOAT_EQ(scroll->scrollOffset, 0) << "only the view under the pointer moves";
+    wheel({450, 1700}, -1);
+    EXPECT_FLOAT_EQ(group->scrollOffset, 300);
+    EXPECT_FLOAT_EQ(scroll->scrollOffset, 0);
+}
+
 TEST(Input, OverflowingColumnScrollsOnVerticalDragsOnlyAndResetsForNewContent) {
     Scene scene(900, 1800);
     GameObject* col = Box(scene.root(), "Column", 0, 0, 900, 1000);
