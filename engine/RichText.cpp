@@ -1,5 +1,6 @@
 #include "engine/RichText.h"
 #include <cairo.h>
+#include <algorithm>
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Scene.h"
@@ -26,10 +27,21 @@ float RichText::PreferredWidth() {
 }
 
 void RichText::Draw(cairo_t* cr, float w, float h) {
-    float iw = (w - marginLeft - marginRight) / scale, ih = (h - marginTop - marginBottom) / scale;
+    float s = scale;
+    if (minFitScale < 1.0f && !style_.wrap) {
+        Sync((w - marginLeft - marginRight) / s);
+        const float natural = layout_.PreferredWidth() * s;
+        const float room = w - marginLeft - marginRight;
+        if (natural > room && natural > 0) s *= std::max(minFitScale, room / natural);
+    }
+    float iw = (w - marginLeft - marginRight) / s, ih = (h - marginTop - marginBottom) / s;
     Sync(iw);
+    if (minFitScale < 1.0f) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_clip(cr);
+    }
     cairo_translate(cr, marginLeft, marginTop);
-    cairo_scale(cr, scale, scale);
+    cairo_scale(cr, s, s);
     layout_.Draw(cr, iw, ih, 1.0f);
 }
 

@@ -29,6 +29,10 @@ public:
     // Magnifies the drawn text as a transform's scale would: the text is laid out in a box
     // 1/scale the size of the label's and drawn scale times larger. Font sizes stay as set.
     float scale = 1.0f;
+    // Below 1: a single-line label whose text is wider than its box is drawn smaller, down
+    // to this share of its size, so a long title stays inside its box instead of running
+    // into its neighbours. What is still too wide after that is cut at the box's edges.
+    float minFitScale = 1.0f;
     TextStyle& style() { return style_; }
     const TextStyle& style() const { return style_; }
 

@@ -183,9 +183,12 @@ Controller* BuildScene(Scene& scene) {
     c->topBarBackButton->onClick.push_back({c, [](Component* t) { static_cast<Controller*>(t)->LoadChapterSelectPage(); }});
     c->chapterTitle = ui::MakeText(top, "Chapter Title", "Dovreth", 36, kWhite, TextAlign::Center, true);
     GameObject* title = c->chapterTitle->gameObject();
-    ui::Pin(title, 0.5f, 0, 620, 75, {0, 0});
+    // Centred between the back button on the left and the page label and menu on the right;
+    // a long title shrinks to stay clear of the page label.
+    ui::Pin(title, 0.5f, 0, 480, 75, {0, 0});
     c->chapterTitle->SetVerticalAlignment(TextVAlign::Middle);
     c->chapterTitle->style().wrap = false;
+    c->chapterTitle->minFitScale = 0.6f;
     c->pageNumber = ui::MakeText(top, "Page Number", "", 24, {1, 1, 1, 0.85f}, TextAlign::Right);
     ui::Pin(c->pageNumber->gameObject(), 1, 0, 130, 75, {-96, 0});
     c->pageNumber->SetVerticalAlignment(TextVAlign::Middle);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
+#include "engine/RichText.h"
 #include "engine/RichTextLayout.h"
 #include "engine/Sprite.h"
 
@@ -473,6 +474,44 @@ TEST_F(RichTextLayoutTest, CopyTakesMarkupAndStyleNotTheCache) {
     a = b;
     EXPECT_EQ(a.Plain(), "one two three");
     EXPECT_EQ(a.Size(), b.Size());
+}
+
+}  // namespace
+
+namespace {
+
+// A one-line label too wide for its box: without fitting it runs past the box's edges; with
+// fitting it is drawn smaller and keeps inside, still filling most of the box.
+TEST(RichTextFit, LongSingleLineShrinksIntoItsBox) {
+    for (float minFit : {1.0f, 0.5f}) {
+        SCOPED_TRACE(minFit);
+        engine::RichText label;
+        label.SetText("A rather long chapter title here");
+        label.SetFontSize(30);
+        label.style().wrap = false;
+        label.SetAlignment(engine::TextAlign::Center);
+        label.color = {0, 0, 0, 1};
+        label.minFitScale = minFit;
+        Canvas canvas(800, 60);
+        cairo_translate(canvas.cr, 100, 0);
+        label.Draw(canvas.cr, 300, 60);
+        int left = -1, right = -1;
+        for (int x = 0; x < canvas.w; ++x)
+            for (int y = 0; y < canvas.h; ++y)
+                if (canvas.Alpha(x, y) > 128) {
+                    if (left < 0) left = x;
+                    right = x;
+                    break;
+                }
+        ASSERT_GE(left, 0);
+        if (minFit < 1) {
+            EXPECT_GE(left, 100);
+            EXPECT_LT(right, 400);
+            EXPECT_GT(right - left, 240) << "shrunk to the box, not far below it";
+        } else {
+            EXPECT_TRUE(left < 100 || right >= 400) << left << " " << right;
+        }
+    }
 }
 
 }  // namespace
