@@ -1,0 +1,82 @@
+// The packaged course as a reader meets it: every page of every lesson and practice set,
+// in both bidding styles, rendered by the app itself, and every hand diagram stepped to its
+// end and back. The content checker vets the documents; this catches what only rendering
+// and playing them would show, as a line in the debug log.
+#include <string>
+#include <vector>
+#include "app/GameOptions.h"
+#include "app/HandDiagram.h"
+#include "app/HandDiagramData.h"
+#include "app/Lesson.h"
+#include "engine/Button.h"
+#include "tests/ReaderFixture.h"
+
+namespace {
+
+class ShippedContent : public ReaderFixture {
+protected:
+    void SetUp() override {
+        ReaderFixture::SetUp();
+        resources = std::make_unique<engine::Resources>(std::string(DOVRETH_SOURCE_DIR) + "/resources");
+    }
+
+    // Presses a diagram's button while it is enabled, letting each step's cards land; the
+    // number of presses it took.
+    int PressWhileEnabled(HandDiagram* d, engine::Button* button) {
+        int presses = 0;
+        while (button->interactable && presses < 200) {
+            button->Click();
+            for (int i = 0; i < 600 && d->cardsPlayed != d->targetCardsPlayed; ++i) Frame();
+            Frame();
+            ++presses;
+        }
+        return presses;
+    }
+
+    void ReadEverything(Subapp where, const std::vector<Lesson>& catalog, int& pagesRead, int& diagramsStepped) {
+        for (const Lesson& lesson : catalog) {
+            if (lesson.comingSoon) continue;
+            SCOPED_TRACE(lesson.path);
+            c->subapp = where;
+            c->LoadLesson(lesson.path);
+            Frame();
+            const int pageCount = static_cast<int>(c->pages.size());
+            EXPECT_GT(pageCount, 1);
+            for (int page = 0; page < pageCount; ++page) {
+                SCOPED_TRACE("page " + std::to_string(page));
+                c->LoadPage(page);
+                for (int i = 0; i < 3; ++i) Frame();
+                ++pagesRead;
+                for (HandDiagram* d : c->curPageLayout->gameObject()->GetComponentsInChildren<HandDiagram>()) {
+                    if (!d->data) continue;  // the template holder's own copy, never shown
+                    const int forward = PressWhileEnabled(d, d->nextButton);
+                    EXPECT_FALSE(d->nextButton->interactable) << "stuck after " << forward << " presses";
+                    EXPECT_EQ(d->cardsPlayed, 4 * static_cast<int>(d->data->tricks.size()));
+                    PressWhileEnabled(d, d->prevButton);
+                    EXPECT_EQ(d->cardsPlayed, 0);
+                    ++diagramsStepped;
+                }
+                for (const std::string& line : engine::Log::Lines()) ADD_FAILURE() << line;
+                engine::Log::Clear();
+            }
+        }
+    }
+};
+
+TEST_F(ShippedContent, EveryPageRendersAndEveryDiagramStepsWithoutALoggedError) {
+    for (int style : {0, 1}) {
+        SCOPED_TRACE(style ? "2-over-1" : "Standard American");
+        Store([&](engine::PreferenceStore& p) { p.SetInt("biddingStyle", style); });
+        Launch();
+        ASSERT_EQ(c->options->biddingStyle, style);
+        for (const std::string& line : engine::Log::Lines()) ADD_FAILURE() << "start-up: " << line;
+        engine::Log::Clear();
+        int pages = 0, diagrams = 0;
+        ReadEverything(Subapp::LESSONS, c->lessons, pages, diagrams);
+        ReadEverything(Subapp::PRACTICE_DEALS, c->dealSets, pages, diagrams);
+        EXPECT_GT(pages, 0);
+        EXPECT_GT(diagrams, 0);
+    }
+}
+
+}  // namespace
