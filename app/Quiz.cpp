@@ -12,6 +12,7 @@
 #include "engine/Image.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/OverflowScroll.h"
 #include "engine/Random.h"
 #include "engine/RichText.h"
 #include "engine/Scene.h"
@@ -237,4 +238,12 @@ void Quiz::MarkButton(engine::Button* button, const engine::Color& color) {
 void Quiz::RevealAnswer() {
     if (resultBarComponent) resultBarComponent->gameObject()->SetActive(true);
     SetLabel(answerComponent, answer, options);
+    // A quiz low on the page would show its verdict and explanation below the screen's edge.
+    if (!answerComponent) return;
+    for (engine::GameObject* o = gameObject(); o; o = o->parent())
+        if (auto* scroll = o->GetComponent<engine::OverflowScroll>()) {
+            scroll->Reveal(resultBarComponent ? resultBarComponent->gameObject() : nullptr,
+                           answerComponent->gameObject());
+            break;
+        }
 }

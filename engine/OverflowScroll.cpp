@@ -24,11 +24,51 @@ void OverflowScroll::Update() {
     if (first != firstChild_) {
         firstChild_ = first;
         g->scrollOffset = 0;
+        revealTop_ = revealBottom_ = nullptr;
+        scrolling_ = false;
     }
-    g->scrollOffset = std::clamp(g->scrollOffset, 0.0f, MaxOffset());
+    const float maxOffset = MaxOffset();
+    if (revealBottom_ && (revealBottom_->destroyed() || (revealTop_ && revealTop_->destroyed())))
+        revealTop_ = revealBottom_ = nullptr;
+    if (revealBottom_ && !revealWaited_) {
+        revealWaited_ = true;  // this frame's layout places them
+    } else if (revealBottom_) {
+        // Last frame's layout placed the objects; world y grows upwards.
+        const Rect view = gameObject()->WorldRect();
+        const Rect bottom = revealBottom_->WorldRect();
+        const float margin = 24;
+        float down = view.y + margin - bottom.y;  // how far the lower edge sits below the view
+        if (revealTop_) {
+            const Rect top = revealTop_->WorldRect();
+            down = std::min(down, view.y + view.h - margin - (top.y + top.h));
+        }
+        if (down > 0) {
+            scrollTarget_ = std::min(maxOffset, g->scrollOffset + down);
+            scrolling_ = true;
+        }
+        revealTop_ = revealBottom_ = nullptr;
+    }
+    if (scrolling_) {
+        // A quick ease-out: a third of the way each frame, then the last bit at once.
+        const float step = (scrollTarget_ - g->scrollOffset) / 3;
+        if (std::fabs(step) < 1) {
+            g->scrollOffset = scrollTarget_;
+            scrolling_ = false;
+        } else {
+            g->scrollOffset += step;
+        }
+    }
+    g->scrollOffset = std::clamp(g->scrollOffset, 0.0f, maxOffset);
+}
+
+void OverflowScroll::Reveal(const GameObject* top, const GameObject* bottom) {
+    revealTop_ = top;
+    revealBottom_ = bottom;
+    revealWaited_ = false;
 }
 
 void OverflowScroll::OnBeginDrag(const PointerEventData& e) {
+    scrolling_ = false;  // the finger takes over
     Vec2 d = e.canvasPos - e.pressCanvasPos;
     vertical_ = std::fabs(d.y) > std::fabs(d.x);
     VerticalLayoutGroup* g = Group();

@@ -12,6 +12,11 @@ class OverflowScroll : public Component {
     DOVRETH_COMPONENT(OverflowScroll)
 public:
     float MaxOffset() const;
+    // Scrolls, over the next few frames, just far enough that bottom's lower edge comes into
+    // view, but never so far that top's upper edge leaves it: what a reader has just made
+    // appear (a quiz's verdict and explanation) is brought up on screen. Both are objects laid
+    // out inside this column; their places are read once this frame's layout has run.
+    void Reveal(const GameObject* top, const GameObject* bottom);
     void Update() override;
     void Dump(JsonWriter& w) const override;
     bool HandlesDrag() const override { return true; }
@@ -24,6 +29,11 @@ private:
     VerticalLayoutGroup* Group() const;
     const GameObject* firstChild_ = nullptr;
     float startOffset_ = 0;
+    const GameObject* revealTop_ = nullptr;
+    const GameObject* revealBottom_ = nullptr;
+    bool revealWaited_ = false;  // a layout has run since Reveal
+    bool scrolling_ = false;     // easing towards scrollTarget_
+    float scrollTarget_ = 0;
     bool vertical_ = false;
 };
 

@@ -381,6 +381,39 @@ TEST(Input, WheelScrollsTheViewUnderThePointer) {
     EXPECT_FLOAT_EQ(scroll->scrollOffset, 0);
 }
 
+// Reveal brings a just-shown object's lower edge into view, a little at a time after the next
+// layout, but stops before the other object's upper edge would leave the top; it does nothing
+// for what is already in view.
+TEST(Input, RevealScrollsJustEnoughAndKeepsTheTopInView) {
+    Scene scene(900, 1800);
+    GameObject* col = Box(scene.root(), "Column", 0, 0, 900, 1000);
+    auto* group = col->AddComponent<VerticalLayoutGroup>();
+    auto* over = col->AddComponent<OverflowScroll>();
+    std::vector<GameObject*> blocks;
+    for (int i = 0; i < 6; ++i) {
+        blocks.push_back(col->AddChild("Block"));
+        blocks.back()->AddComponent<LayoutElement>()->minHeight = 300;
+    }
+    auto settle = [&] {
+        for (int i = 0; i < 30; ++i) scene.Frame(InputState{}, 1.0f / 60);
+    };
+    settle();
+    over->Reveal(blocks[0], blocks[1]);  // already on screen
+    settle();
+    EXPECT_FLOAT_EQ(group->scrollOffset, 0);
+
+    over->Reveal(blocks[3], blocks[3]);  // 900..1200 from the top: 200 + margin below the view
+    scene.Frame(InputState{}, 1.0f / 60);
+    EXPECT_FLOAT_EQ(group->scrollOffset, 0) << "waits for a layout before reading places";
+    settle();
+    EXPECT_FLOAT_EQ(group->scrollOffset, 224);
+
+    over->Reveal(blocks[1], blocks[5]);  // 300..1800 cannot fit: the upper one's top stays in view
+    settle();
+    EXPECT_FLOAT_EQ(group->scrollOffset, 300 - 24);
+    EXPECT_NEAR(blocks[1]->WorldRect().y + blocks[1]->WorldRect().h, col->WorldRect().y + 1000 - 24, 0.5);
+}
+
 TEST(Input, OverflowingColumnScrollsOnVerticalDragsOnlyAndResetsForNewContent) {
     Scene scene(900, 1800);
     GameObject* col = Box(scene.root(), "Column", 0, 0, 900, 1000);

@@ -464,6 +464,33 @@ TEST_F(ReaderFixture, TappingABoldTermOpensItsGlossaryEntry) {
     expectOpens(diagrams[0]->commentText, "diagram comment");
 }
 
+// A quiz at the foot of a long page: picking an answer scrolls the page so that the verdict
+// and the explanation, which appear only now, are on screen.
+TEST_F(ReaderFixture, AnsweringAQuizLowOnThePageBringsItsExplanationIntoView) {
+    Launch();
+    c->RemoveAllChildrenFromLayouts();
+    std::string page = "<page>";
+    for (int i = 0; i < 7; ++i)
+        page += "<Header>Part " + std::to_string(i) + "</Header>A paragraph long enough to take a few lines of the "
+                "page, so that six of them with their headers fill more than one screen of a phone.<br/>";
+    page += "<Quiz>Which?<GoodOption>This</GoodOption><BadOption>That</BadOption>Because this one is right, and "
+            "the explanation says why at some length so that it takes more than one line.</Quiz></page>";
+    pugi::xml_document doc;
+    doc.load_string(page.c_str());
+    c->RenderPage(doc.first_child(), c->curPageLayout, 1, false);
+    for (int i = 0; i < 3; ++i) Frame();
+    Quiz* quiz = c->curPageLayout->gameObject()->GetComponentsInChildren<Quiz>().at(0);
+    const engine::Rect view = c->curPageLayout->gameObject()->WorldRect();
+    quiz->quizOptions->gameObject()->GetComponentsInChildren<engine::Button>().at(0)->Click();
+    Frame();
+    ASSERT_LT(quiz->answerComponent->gameObject()->WorldRect().y, view.y)
+        << "the fixture must put the explanation below the screen's edge at first";
+    for (int i = 0; i < 30; ++i) Frame();
+    const engine::Rect answer = quiz->answerComponent->gameObject()->WorldRect();
+    EXPECT_GE(answer.y, view.y) << "the explanation's lower edge is on screen";
+    EXPECT_LE(quiz->resultBarComponent->gameObject()->WorldRect().y, view.y + view.h);
+}
+
 struct GlossaryCase {
     const char* file;
     const char* term;
