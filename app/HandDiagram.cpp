@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/OverflowScroll.h"
 #include "engine/RichText.h"
 #include "engine/Scene.h"
 #include "engine/VerticalLayoutGroup.h"
@@ -220,6 +221,17 @@ void HandDiagram::DisplayComment(const HandDiagramComment& comment) {
         }
     }
     UpdateHands(comment.showAllHands, comment.showAllCards);
+    // A comment or quiz under a diagram low on the page would appear below the screen's edge;
+    // the page scrolls it up, keeping the diagram's top in view.
+    engine::GameObject* shown = comment.quiz && quizContainer ? quizContainer->gameObject()
+                                : commentText                ? commentText->gameObject()
+                                                             : nullptr;
+    if (!shown) return;
+    for (engine::GameObject* o = gameObject()->parent(); o; o = o->parent())
+        if (auto* scroll = o->GetComponent<engine::OverflowScroll>()) {
+            scroll->Reveal(gameObject(), shown);
+            break;
+        }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -491,6 +491,39 @@ TEST_F(ReaderFixture, AnsweringAQuizLowOnThePageBringsItsExplanationIntoView) {
     EXPECT_LE(quiz->resultBarComponent->gameObject()->WorldRect().y, view.y + view.h);
 }
 
+// The same for a hand diagram low on the page: the comment a press brings up scrolls into
+// view, with the diagram's top kept on screen.
+TEST_F(ReaderFixture, ADiagramCommentBelowTheScreenScrollsIntoView) {
+    Launch();
+    c->RemoveAllChildrenFromLayouts();
+    std::map<std::string, HandDiagramData> parsed;
+    HandDiagramManager::ParseHandDiagramFile(
+        R"(<all><d id="low" declarer="S"><w hand="K.4.4.4"/><n hand="A.A.A.A"/><e hand="2.2.2.2"/>)"
+        R"(<s hand="3.3.3.3"/><Trick lead="W" trick="SK.SA.S2.S3" winner="N"/>)"
+        R"(<c cardsPlayed="0">A note long enough to take several lines under the diagram, so that it )"
+        R"(reaches well below the lower edge of the screen when the diagram itself sits low.</c></d></all>)",
+        parsed);
+    c->handDiagramManager->handDiagrams["low"] = parsed.at("low");
+    std::string page = "<page>";
+    for (int i = 0; i < 11; ++i)
+        page += "<Header>Part " + std::to_string(i) + "</Header>A paragraph long enough to take a few lines.<br/>";
+    page += "<HandDiagram id=\"low\"/></page>";
+    pugi::xml_document doc;
+    doc.load_string(page.c_str());
+    c->RenderPage(doc.first_child(), c->curPageLayout, 1, false);
+    for (int i = 0; i < 3; ++i) Frame();
+    HandDiagram* d = c->curPageLayout->gameObject()->GetComponentsInChildren<HandDiagram>().at(0);
+    const engine::Rect view = c->curPageLayout->gameObject()->WorldRect();
+    d->nextButton->Click();
+    Frame();
+    ASSERT_LT(d->commentText->gameObject()->WorldRect().y, view.y)
+        << "the fixture must put the comment below the screen's edge at first";
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_GE(d->commentText->gameObject()->WorldRect().y, view.y);
+    const engine::Rect diagram = d->gameObject()->WorldRect();
+    EXPECT_LE(diagram.y + diagram.h, view.y + view.h) << "the diagram's top stays on screen";
+}
+
 struct GlossaryCase {
     const char* file;
     const char* term;
