@@ -1,5 +1,6 @@
 // DealManager: the deal files, read once into records, and the builder of deal elements.
 #include "app/DealManager.h"
+#include "app/ContentXml.h"
 #include <pugixml.hpp>
 #include <algorithm>
 #include <cctype>
@@ -36,18 +37,6 @@ std::string Where(const std::string& id, const std::string& dealFile) {
     return "deal " + id + " in " + dealFile;
 }
 
-// An attribute the format requires; its absence stops loading with a message naming the place.
-std::string Required(const pugi::xml_node& node, const char* name, const std::string& what) {
-    pugi::xml_attribute a = node.attribute(name);
-    if (!a) throw std::runtime_error(what + " has no \"" + name + "\" attribute");
-    return a.value();
-}
-
-std::optional<std::string> Optional(const pugi::xml_node& node, const char* name) {
-    pugi::xml_attribute a = node.attribute(name);
-    if (!a) return std::nullopt;
-    return std::string(a.value());
-}
 
 }  // namespace
 
@@ -73,11 +62,11 @@ void DealManager::ParseDealFile(const std::string& text, const std::string& deal
 
         std::set<std::string> cardsSeen;  // the duplicate test runs within one deal
         DealData deal;
-        const std::string id = Required(dealNode, "id", "Deal element " + nth);
+        const std::string id = RequiredAttribute(dealNode, "id", "Deal element " + nth);
         const std::string where = Where(id, dealFile);
-        deal.declarer = Optional(dealNode, "declarer").value_or("S");
-        deal.contract = Optional(dealNode, "contract");
-        deal.visibleHands = Optional(dealNode, "visibleHands");
+        deal.declarer = OptionalAttribute(dealNode, "declarer").value_or("S");
+        deal.contract = OptionalAttribute(dealNode, "contract");
+        deal.visibleHands = OptionalAttribute(dealNode, "visibleHands");
 
         // Hands by position: West, North, East, South; tricks after them.
         std::string* seats[] = {&deal.west, &deal.north, &deal.east, &deal.south};
@@ -88,21 +77,13 @@ void DealManager::ParseDealFile(const std::string& text, const std::string& deal
             const std::string what = "Child " + std::to_string(child) + " of " + where;
             if (node.type() != pugi::node_element) throw std::runtime_error(what + " is not an element");
             if (child <= 4) {
-                *seats[child - 1] = Required(node, "hand", what);
+                *seats[child - 1] = RequiredAttribute(node, "hand", what);
                 continue;
             }
-            std::string lead = Required(node, "lead", what);
-            std::string trick = Required(node, "trick", what);
-            tricks.emplace_back(lead, trick, Optional(node, "winner"));
-            size_t from = 0;
-            while (true) {
-                size_t dot = trick.find('.', from);
-                std::string piece = trick.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
-                if (!cardsSeen.insert(piece).second)
-                    throw std::runtime_error("Card string " + piece + " duplicated in deal " + id);
-                if (dot == std::string::npos) break;
-                from = dot + 1;
-            }
+            std::string lead = RequiredAttribute(node, "lead", what);
+            std::string trick = RequiredAttribute(node, "trick", what);
+            tricks.emplace_back(lead, trick, OptionalAttribute(node, "winner"));
+            RecordTrickCards(trick, cardsSeen, "deal " + id);
         }
         if (child < 4)
             throw std::runtime_error("The " + where + " has " + std::to_string(child) + " hands; four are needed");

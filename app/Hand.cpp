@@ -2,6 +2,7 @@
 // playing (PlayCard, SetProgress), showing and hiding, then the position and colour rules,
 // the page's single-hand renderer and the dump.
 #include "app/Hand.h"
+#include "app/ContentXml.h"
 #include <pugixml.hpp>
 #include <algorithm>
 #include <cmath>
@@ -47,11 +48,7 @@ void Hand::SetCards(const std::string& hand, const std::string& dir, const std::
     if (hand.size() > 16)
         throw std::runtime_error("Hand too long by " + std::to_string(hand.size() - 16) + " " + hand);
 
-    std::vector<std::string> pieces;
-    size_t from = 0;
-    for (size_t dot; (dot = hand.find('.', from)) != std::string::npos; from = dot + 1)
-        pieces.push_back(hand.substr(from, dot - from));
-    pieces.push_back(hand.substr(from));
+    const std::vector<std::string> pieces = SplitAtDots(hand);
     if (pieces.size() != 4)
         throw std::runtime_error("Hand string \"" + hand + "\" does not hold four suits");
 

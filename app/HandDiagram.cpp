@@ -3,6 +3,7 @@
 #include "app/HandDiagram.h"
 #include <algorithm>
 #include <cctype>
+#include "app/ContentXml.h"
 #include "app/Controller.h"
 #include "app/Formatter.h"
 #include "app/GameOptions.h"
@@ -21,17 +22,6 @@ namespace {
 
 // The trick that holds the p-th card; -1 before the opening lead.
 int TrickOfCard(int p) { return p >= 1 ? (p - 1) / 4 : -1; }
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t from = 0;
-    while (true) {
-        const size_t at = text.find(separator, from);
-        pieces.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) return pieces;
-        from = at + 1;
-    }
-}
 
 }  // namespace
 
@@ -226,12 +216,7 @@ void HandDiagram::DisplayComment(const HandDiagramComment& comment) {
     engine::GameObject* shown = comment.quiz && quizContainer ? quizContainer->gameObject()
                                 : commentText                ? commentText->gameObject()
                                                              : nullptr;
-    if (!shown) return;
-    for (engine::GameObject* o = gameObject()->parent(); o; o = o->parent())
-        if (auto* scroll = o->GetComponent<engine::OverflowScroll>()) {
-            scroll->Reveal(gameObject(), shown);
-            break;
-        }
+    if (shown) engine::OverflowScroll::RevealInColumnOf(gameObject()->parent(), gameObject(), shown);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -246,7 +231,7 @@ int HandDiagram::LeaderOf(int k) const {
 
 std::vector<std::string> HandDiagram::CardsOf(int k) const {
     if (k < 0 || k >= static_cast<int>(data->tricks.size())) return {};
-    return Split(data->tricks[k].trick, '.');
+    return SplitAtDots(data->tricks[k].trick);
 }
 
 void HandDiagram::UpdateHands(bool showAllHands, bool showAllCards) {
@@ -299,7 +284,7 @@ void HandDiagram::SetText(int handDir, engine::RichText* textObject, const std::
 
     const std::string suits = "SHDC";
     std::vector<std::string> ranks[4];
-    const std::vector<std::string> groups = Split(handString, '.');
+    const std::vector<std::string> groups = SplitAtDots(handString);
     for (int s = 0; s < 4 && s < static_cast<int>(groups.size()); ++s)
         for (char r : groups[s]) ranks[s].emplace_back(1, r);
 

@@ -1,6 +1,7 @@
 // HandDiagramManager: the hand-diagram file, read once into records, and the builder of
 // diagram elements.
 #include "app/HandDiagramManager.h"
+#include "app/ContentXml.h"
 #include <cctype>
 #include <climits>
 #include <set>
@@ -23,11 +24,6 @@ void HandDiagramManager::Init() {
 
 namespace {
 
-std::string Required(const pugi::xml_node& node, const char* name, const std::string& what) {
-    pugi::xml_attribute a = node.attribute(name);
-    if (!a) throw std::runtime_error(what + " has no \"" + name + "\" attribute");
-    return a.value();
-}
 
 int32_t ParseCardsPlayed(const std::string& text, const std::string& what) {
     size_t i = 0;
@@ -69,9 +65,9 @@ void HandDiagramManager::ParseHandDiagramFile(const std::string& text,
 
         std::set<std::string> cardsSeen;
         HandDiagramData record;
-        const std::string id = Required(diagramNode, "id", nth);
+        const std::string id = RequiredAttribute(diagramNode, "id", nth);
         const std::string where = "hand diagram " + id;
-        record.declarer = Required(diagramNode, "declarer", "The " + where);
+        record.declarer = RequiredAttribute(diagramNode, "declarer", "The " + where);
         if (pugi::xml_attribute a = diagramNode.attribute("contract")) record.contract = a.value();
         if (pugi::xml_attribute a = diagramNode.attribute("visibleHands")) record.visibleHands = a.value();
 
@@ -83,23 +79,13 @@ void HandDiagramManager::ParseHandDiagramFile(const std::string& text,
             const std::string what = "Child " + std::to_string(++child) + " of " + where;
             if (node.type() != pugi::node_element) throw std::runtime_error(what + " is not an element");
             if (child <= 4) {
-                *seats[child - 1] = Required(node, "hand", what);
+                *seats[child - 1] = RequiredAttribute(node, "hand", what);
                 continue;
             }
             if (inTricks && std::string(node.name()) == "Trick") {
-                std::string trick = Required(node, "trick", what);
-                std::optional<std::string> winner;
-                if (pugi::xml_attribute w = node.attribute("winner")) winner = w.value();
-                record.tricks.emplace_back(Required(node, "lead", what), trick, winner);
-                size_t from = 0;
-                while (true) {
-                    const size_t dot = trick.find('.', from);
-                    std::string piece = trick.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
-                    if (!cardsSeen.insert(piece).second)
-                        throw std::runtime_error("Card string " + piece + " duplicated in hand diagram " + id);
-                    if (dot == std::string::npos) break;
-                    from = dot + 1;
-                }
+                std::string trick = RequiredAttribute(node, "trick", what);
+                record.tricks.emplace_back(RequiredAttribute(node, "lead", what), trick, OptionalAttribute(node, "winner"));
+                RecordTrickCards(trick, cardsSeen, "hand diagram " + id);
                 continue;
             }
             inTricks = false;
@@ -108,7 +94,7 @@ void HandDiagramManager::ParseHandDiagramFile(const std::string& text,
             for (pugi::xml_node quiz : node.children("Quiz")) comment.quiz = quiz;
             if (comment.quiz) comment.document = doc;
             else comment.text = PageRenderer::InnerText(node);
-            comment.cardsPlayed = ParseCardsPlayed(Required(node, "cardsPlayed", what), what);
+            comment.cardsPlayed = ParseCardsPlayed(RequiredAttribute(node, "cardsPlayed", what), what);
             comment.immediate = static_cast<bool>(node.attribute("immediate"));
             comment.showAllHands = static_cast<bool>(node.attribute("showAllHands"));
             comment.showAllCards = static_cast<bool>(node.attribute("showAllCards"));

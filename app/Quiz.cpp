@@ -239,11 +239,7 @@ void Quiz::RevealAnswer() {
     if (resultBarComponent) resultBarComponent->gameObject()->SetActive(true);
     SetLabel(answerComponent, answer, options);
     // A quiz low on the page would show its verdict and explanation below the screen's edge.
-    if (!answerComponent) return;
-    for (engine::GameObject* o = gameObject(); o; o = o->parent())
-        if (auto* scroll = o->GetComponent<engine::OverflowScroll>()) {
-            scroll->Reveal(resultBarComponent ? resultBarComponent->gameObject() : nullptr,
-                           answerComponent->gameObject());
-            break;
-        }
+    if (answerComponent)
+        engine::OverflowScroll::RevealInColumnOf(
+            gameObject(), resultBarComponent ? resultBarComponent->gameObject() : nullptr, answerComponent->gameObject());
 }

@@ -1,46 +1,23 @@
 // Card-table costs: whole frames while a lesson page's deal plays its 52 cards, building a
 // page that holds a deal, and the frames of a stepped hand diagram.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 #include <string>
 #include <pugixml.hpp>
+#include "bench/BenchApp.h"
 #include "app/Controller.h"
 #include "app/Deal.h"
 #include "app/HandDiagram.h"
 #include "app/HandDiagramData.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/VerticalLayoutGroup.h"
-#include "scene/SceneBuilder.h"
 
 namespace {
 
-struct App {
-    engine::PreferenceStore prefs;  // in memory: nothing is written
-    engine::Resources resources{DOVRETH_SOURCE_DIR "/resources"};
-    engine::Scene scene;
-    Controller* controller = nullptr;
-    cairo_surface_t* surface;
-    App(int w, int h) : scene(w, h) {
-        engine::Log::SetQuiet(true);
-        scene.prefs = &prefs;
-        scene.resources = &resources;
-        controller = BuildScene(scene);
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+struct App : BenchApp {
+    App(int w, int h) : BenchApp(w, h) {
         Update();  // the Controller's start-up
         controller->subapp = Subapp::LESSONS;
-    }
-    ~App() { cairo_surface_destroy(surface); }
-    void Update() { scene.Frame(engine::InputState{}, 1.0f / 60); }
-    void Frame() {
-        Update();
-        cairo_t* cr = cairo_create(surface);
-        scene.Draw(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
     }
     // Opens a lesson page and runs the frame that starts its elements.
     void OpenPage(const std::string& lesson, int page) {

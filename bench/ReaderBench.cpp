@@ -1,41 +1,16 @@
 // Reader costs: turning to a text-heavy lesson page, opening a lesson, and the Controller's
 // start-up. Each runs on the real course content with an in-memory preference store.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 #include <optional>
 #include <string>
 #include <vector>
 #include <pugixml.hpp>
-#include "app/Controller.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "scene/SceneBuilder.h"
+#include "bench/BenchApp.h"
 
 namespace {
 
-struct App {
-    engine::PreferenceStore prefs;  // in memory: nothing is written
-    engine::Resources resources{DOVRETH_SOURCE_DIR "/resources"};
-    engine::Scene scene;
-    Controller* controller = nullptr;
-    cairo_surface_t* surface;
-    App(int w, int h) : scene(w, h) {
-        engine::Log::SetQuiet(true);
-        scene.prefs = &prefs;
-        scene.resources = &resources;
-        controller = BuildScene(scene);
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    }
-    ~App() { cairo_surface_destroy(surface); }
-    void Update() { scene.Frame(engine::InputState{}, 1.0f / 60); }
-    void Draw() {
-        cairo_t* cr = cairo_create(surface);
-        scene.Draw(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-    }
+struct App : BenchApp {
+    using BenchApp::BenchApp;
     // Runs the Controller's start-up and opens a lesson the way the lesson list does.
     void OpenLesson(const std::string& lesson) {
         Update();

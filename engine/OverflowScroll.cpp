@@ -61,6 +61,11 @@ void OverflowScroll::Update() {
     g->scrollOffset = std::clamp(g->scrollOffset, 0.0f, maxOffset);
 }
 
+void OverflowScroll::RevealInColumnOf(const GameObject* from, const GameObject* top, const GameObject* bottom) {
+    for (const GameObject* o = from; o; o = o->parent())
+        if (auto* scroll = o->GetComponent<OverflowScroll>()) return scroll->Reveal(top, bottom);
+}
+
 void OverflowScroll::Reveal(const GameObject* top, const GameObject* bottom) {
     revealTop_ = top;
     revealBottom_ = bottom;

@@ -17,6 +17,8 @@ public:
     // appear (a quiz's verdict and explanation) is brought up on screen. Both are objects laid
     // out inside this column; their places are read once this frame's layout has run.
     void Reveal(const GameObject* top, const GameObject* bottom);
+    // Reveal on the nearest column above `from` (itself included) that scrolls, if any.
+    static void RevealInColumnOf(const GameObject* from, const GameObject* top, const GameObject* bottom);
     void Update() override;
     void Dump(JsonWriter& w) const override;
     bool HandlesDrag() const override { return true; }
