@@ -14,7 +14,11 @@
 #include <algorithm>
 #include <functional>
 #include <cmath>
+#include <limits>
+#include <list>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
@@ -177,6 +181,9 @@ struct RichTextLayout::Impl {
     }
 
     PangoAttrList* BuildAttributes(const TextStyle& style, float alpha);
+    // Layouts of freed texts, kept for a text of the same markup and style built soon after.
+    static void Keep(std::string markup, const TextStyle& style, std::unique_ptr<Impl> impl);
+    static std::unique_ptr<Impl> TakeKept(const std::string& markup, const TextStyle& style);
     template <class Insert>
     void KeepSpriteWithNeighbours(size_t index, Insert& insert) const;
     void Build(const std::string& markup, const TextStyle& style);
@@ -364,8 +371,90 @@ void RichTextLayout::Impl::Build(const std::string& markup, const TextStyle& sty
     extentsValid = false;
 }
 
+// A page turned away from is freed and, when it holds a deal or a quiz, built again in the
+// next frame as the neighbour behind. Its texts come back with the same markup and style, so
+// their shaped layouts are kept until then: the build neither parses nor shapes them again. A
+// kept layout is handed to one text only, never shared, and only a laid-out one is kept.
+namespace {
+constexpr size_t KEPT_LAYOUTS = 400;  // a long page, where no frame ends (a test)
+}
+
+struct KeptLayouts {
+    struct Entry {
+        std::string markup;
+        TextStyle style;
+        std::unique_ptr<RichTextLayout::Impl> impl;
+        uint64_t frame;  // when it was kept
+    };
+    uint64_t frame = 0;
+    std::list<Entry> order;  // front: the most recently kept
+    std::unordered_multimap<std::string_view, std::list<Entry>::iterator> byMarkup;
+
+    void Erase(std::list<Entry>::iterator e) {
+        auto [a, b] = byMarkup.equal_range(e->markup);
+        for (auto it = a; it != b; ++it)
+            if (it->second == e) {
+                byMarkup.erase(it);
+                break;
+            }
+        order.erase(e);
+    }
+};
+
+// Never destroyed: texts freed while the program exits may still come to it.
+KeptLayouts& TheKeptLayouts() {
+    static KeptLayouts* kept = new KeptLayouts;
+    return *kept;
+}
+
+void RichTextLayout::Impl::Keep(std::string markup, const TextStyle& style, std::unique_ptr<Impl> impl) {
+    KeptLayouts& kept = TheKeptLayouts();
+    kept.order.push_front({std::move(markup), style, std::move(impl), kept.frame});
+    kept.byMarkup.emplace(kept.order.front().markup, kept.order.begin());
+    if (kept.order.size() > KEPT_LAYOUTS) kept.Erase(std::prev(kept.order.end()));
+}
+
+std::unique_ptr<RichTextLayout::Impl> RichTextLayout::Impl::TakeKept(const std::string& markup, const TextStyle& style) {
+    KeptLayouts& kept = TheKeptLayouts();
+    auto [a, b] = kept.byMarkup.equal_range(markup);
+    for (auto it = a; it != b; ++it) {
+        auto e = it->second;
+        if (!(e->style == style)) continue;
+        std::unique_ptr<Impl> impl = std::move(e->impl);
+        kept.Erase(e);
+        return impl;
+    }
+    return nullptr;
+}
+
+void RichTextLayout::EndFrame() {
+    KeptLayouts& kept = TheKeptLayouts();
+    ++kept.frame;
+    while (!kept.order.empty() && kept.order.back().frame + 2 <= kept.frame) kept.Erase(std::prev(kept.order.end()));
+}
+
+size_t RichTextLayout::KeptCount() { return TheKeptLayouts().order.size(); }
+
 RichTextLayout::RichTextLayout() : impl_(std::make_unique<Impl>()) {}
-RichTextLayout::~RichTextLayout() = default;
+
+RichTextLayout::~RichTextLayout() {
+    if (impl_ && impl_->layout && impl_->layoutValid && impl_->extentsValid && !impl_->parsed.text.empty())
+        Impl::Keep(std::move(markup_), style_, std::move(impl_));
+}
+
+void RichTextLayout::EnsureBuilt() {
+    if (impl_->layoutValid) return;
+    if (!impl_->layout) {
+        if (std::unique_ptr<Impl> kept = Impl::TakeKept(markup_, style_)) {
+            const float width = impl_->width;
+            impl_ = std::move(kept);
+            impl_->width = std::numeric_limits<float>::quiet_NaN();  // so SetWidth applies it
+            SetWidth(width);
+            return;
+        }
+    }
+    impl_->Build(markup_, style_);
+}
 
 RichTextLayout::RichTextLayout(const RichTextLayout& o)
     : impl_(std::make_unique<Impl>()), markup_(o.markup_), style_(o.style_) {
@@ -414,7 +503,7 @@ const std::string& RichTextLayout::Plain() {
 }
 
 Vec2 RichTextLayout::Size() {
-    if (!impl_->layoutValid) impl_->Build(markup_, style_);
+    EnsureBuilt();
     if (impl_->parsed.text.empty()) return {0, 0};
     impl_->Extents();
     return {FromPango(impl_->logical.width), FromPango(impl_->logical.height)};
@@ -427,7 +516,7 @@ float RichTextLayout::PreferredHeight(float width) {
 
 float RichTextLayout::PreferredWidth() {
     if (impl_->preferredWidthValid) return impl_->preferredWidth;
-    if (!impl_->layoutValid) impl_->Build(markup_, style_);
+    EnsureBuilt();
     PangoLayout* layout = impl_->layout;
     int width = pango_layout_get_width(layout);
     PangoRectangle logical;
@@ -472,7 +561,7 @@ Vec2 Origin(const TextStyle& style, PangoLayout* layout, const PangoRectangle& i
 }  // namespace
 
 void RichTextLayout::Draw(cairo_t* cr, float boxW, float boxH, float alpha) {
-    if (!impl_->layoutValid) impl_->Build(markup_, style_);
+    EnsureBuilt();
     if (impl_->parsed.text.empty() || alpha <= 0) return;
     if (alpha != impl_->builtAlpha) {
         impl_->builtAlpha = alpha;
@@ -534,7 +623,7 @@ void RichTextLayout::DrawLinkMarks(cairo_t* cr, Vec2 origin, float alpha) {
 }
 
 Rect RichTextLayout::InkBounds(float boxW, float boxH) {
-    if (!impl_->layoutValid) impl_->Build(markup_, style_);
+    EnsureBuilt();
     if (impl_->parsed.text.empty()) return {0, 0, 0, 0};
     impl_->Extents();
     Vec2 o = Origin(style_, impl_->layout, impl_->ink, impl_->logical, boxW, boxH);
@@ -552,7 +641,7 @@ Rect RichTextLayout::InkBounds(float boxW, float boxH) {
 }
 
 std::optional<LinkHit> RichTextLayout::LinkAt(Vec2 p, float boxW, float boxH) {
-    if (!impl_->layoutValid) impl_->Build(markup_, style_);
+    EnsureBuilt();
     const ParsedMarkup& parsed = impl_->parsed;
     if (parsed.links.empty()) return std::nullopt;
     impl_->Extents();
@@ -577,7 +666,7 @@ std::optional<LinkHit> RichTextLayout::LinkAt(Vec2 p, float boxW, float boxH) {
 
 std::optional<Rect> RichTextLayout::FindPlain(const std::string& needle, float boxW, float boxH) {
     if (needle.empty()) return std::nullopt;
-    if (!impl_->layoutValid) impl_->Build(markup_, style_);
+    EnsureBuilt();
     const ParsedMarkup& parsed = impl_->parsed;
     size_t found = parsed.plain.find(needle);
     if (found == std::string::npos) return std::nullopt;
@@ -606,7 +695,7 @@ std::optional<Rect> RichTextLayout::FindPlain(const std::string& needle, float b
 }
 
 std::optional<Rect> RichTextLayout::InkRect(float boxW, float boxH) {
-    if (!impl_->layoutValid) impl_->Build(markup_, style_);
+    EnsureBuilt();
     if (impl_->parsed.text.empty()) return std::nullopt;
     impl_->Extents();
     const PangoRectangle& ink = impl_->ink;

@@ -116,9 +116,18 @@ public:
     // Box-local rect (top-left origin, y down) of the drawn glyphs' ink, or none for no text.
     std::optional<Rect> InkRect(float boxW, float boxH);
 
+    // A freed text's laid-out layout is kept for a text of the same markup and style built in
+    // the same frame or the next, as a page freed by a turn and built again as its neighbour
+    // is. The scene calls this at the end of each frame; what was kept before the last frame
+    // is let go, so kept layouts hold no memory once the page is settled.
+    static void EndFrame();
+    static size_t KeptCount();
+
 private:
     void DrawLinkMarks(cairo_t* cr, Vec2 origin, float alpha);
+    void EnsureBuilt();
     struct Impl;
+    friend struct KeptLayouts;
     std::unique_ptr<Impl> impl_;
     std::string markup_;
     TextStyle style_;

@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Mask.h"
 #include "engine/PreferenceStore.h"
+#include "engine/RichTextLayout.h"
 #include "engine/ScrollRect.h"
 #include "engine/SpriteCache.h"
 
@@ -108,6 +109,7 @@ void Scene::WaitForBackgroundWork() {
 void Scene::RegisterComponent(Component* c) {
     c->creationSerial_ = NextSerial();
     components_.push_back(c);
+    updateOrderStale_ = true;
 }
 
 void Scene::AdoptLoose(std::unique_ptr<GameObject> o) {
@@ -167,6 +169,7 @@ void Scene::FreePending() {
         components_.erase(std::remove_if(components_.begin(), components_.end(),
                                          [&](Component* c) { return comps.count(c) > 0; }),
                           components_.end());
+        updateOrderStale_ = true;
         for (auto& r : routines_)
             if (comps.count(r.owner)) r.owner = nullptr;
         if (objs.count(pressTarget_)) pressTarget_ = nullptr;
@@ -280,10 +283,15 @@ void Scene::DispatchPointer() {
 }
 
 void Scene::RunUpdates() {
-    std::vector<Component*> order = components_;
-    std::stable_sort(order.begin(), order.end(),
-                     [](Component* a, Component* b) { return a->UpdateOrder() < b->UpdateOrder(); });
-    for (Component* c : order) {
+    if (updateOrderStale_) {
+        updateOrder_ = components_;
+        std::stable_sort(updateOrder_.begin(), updateOrder_.end(),
+                         [](Component* a, Component* b) { return a->UpdateOrder() < b->UpdateOrder(); });
+        updateOrderStale_ = false;
+    }
+    // Components made during these updates wait for the next frame; none is freed before
+    // FreePending, so every pointer here stays valid.
+    for (Component* c : updateOrder_) {
         GameObject* o = c->gameObject();
         if (!o || o->destroyed() || !c->enabled || !o->activeInHierarchy() || !InScene(o, root_.get())) continue;
         if (!c->started_) {
@@ -329,6 +337,7 @@ void Scene::Frame(const InputState& input, float dt) {
     FreePending();
     // However many saves the frame made, one copy goes to the writer.
     if (prefs) prefs->WritePending();
+    RichTextLayout::EndFrame();
 }
 
 namespace {

@@ -183,6 +183,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> loose_;
     std::vector<std::unique_ptr<GameObject>> pendingFree_;
     std::vector<Component*> components_;  // live, in creation order
+    // components_ in update order, sorted again only after components came or went: a frame
+    // of a settled page sorts nothing.
+    std::vector<Component*> updateOrder_;
+    bool updateOrderStale_ = false;
     std::vector<Routine> routines_;
     int nextRoutineId_ = 1;
     std::vector<std::pair<int, std::function<void()>>> backgroundWaits_;

@@ -1,6 +1,7 @@
 #include "engine/SpriteCache.h"
 #include <cairo.h>
 #include <cmath>
+#include <cstring>
 #include <list>
 #include <unordered_map>
 
@@ -9,8 +10,8 @@ namespace engine {
 namespace {
 
 // What a cache entry holds: a sprite's whole raster, or the raster of its nine-slice, or a
-// tile cut from that raster for painting its edges and centre.
-enum class Part { WHOLE, SLICE, TOP, BOTTOM, LEFT, RIGHT, CENTRE };
+// tile cut from that raster for painting its edges.
+enum class Part { WHOLE, SLICE, TOP, BOTTOM, LEFT, RIGHT };
 
 struct Key {
     const Sprite* sprite;
@@ -107,11 +108,21 @@ cairo_surface_t* CutTile(cairo_surface_t* src, int sx, int sy, int sw, int sh, i
     return tile;
 }
 
+// The device rect a paint can reach: the clip's extents. A nine-slice painted a piece at a
+// time, around what covers it, skips its parts outside the piece without asking cairo.
+struct Reach {
+    double x0, y0, x1, y1;
+    explicit Reach(cairo_t* cr) { cairo_clip_extents(cr, &x0, &y0, &x1, &y1); }
+    bool Misses(int dx, int dy, int dw, int dh) const {
+        return dw <= 0 || dh <= 0 || dx >= x1 || dy >= y1 || dx + dw <= x0 || dy + dh <= y0;
+    }
+};
+
 // Paints src over the device rect (dx, dy, dw, dh), with src's pixel (ox, oy) at (dx, dy);
 // repeated, a tile covers any size.
-void PaintRect(cairo_t* cr, cairo_surface_t* src, int ox, int oy, int dx, int dy, int dw, int dh, bool repeat,
-               float alpha) {
-    if (dw <= 0 || dh <= 0) return;
+void PaintRect(cairo_t* cr, const Reach& reach, cairo_surface_t* src, int ox, int oy, int dx, int dy, int dw, int dh,
+               bool repeat, float alpha) {
+    if (reach.Misses(dx, dy, dw, dh)) return;
     cairo_save(cr);
     cairo_rectangle(cr, dx, dy, dw, dh);
     cairo_clip(cr);
@@ -121,6 +132,28 @@ void PaintRect(cairo_t* cr, cairo_surface_t* src, int ox, int oy, int dx, int dy
         cairo_paint(cr);
     else
         cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+// A nine-slice's centre is one colour, the slice's pixel (c, c). Painted as a solid fill it
+// takes pixman's fill path, where a repeated one-pixel image blends every pixel it covers:
+// about four times the cost for an opaque panel, more under a tint's alpha.
+void PaintCentre(cairo_t* cr, const Reach& reach, cairo_surface_t* slice, int c, int dx, int dy, int dw, int dh,
+                 float alpha) {
+    if (reach.Misses(dx, dy, dw, dh)) return;
+    cairo_surface_flush(slice);
+    const unsigned char* row = cairo_image_surface_get_data(slice) + c * cairo_image_surface_get_stride(slice);
+    uint32_t pixel;
+    std::memcpy(&pixel, row + 4 * c, sizeof pixel);  // premultiplied, native byte order
+    const uint32_t a = pixel >> 24;
+    if (a == 0) return;
+    // Unpremultiplied; an opaque pixel comes back exact.
+    const double r = ((pixel >> 16) & 0xff) / double(a), g = ((pixel >> 8) & 0xff) / double(a),
+                 b = (pixel & 0xff) / double(a);
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, r, g, b, a / 255.0 * alpha);
+    cairo_rectangle(cr, dx, dy, dw, dh);
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 
@@ -149,9 +182,8 @@ void SpriteCache::Paint(cairo_t* cr, const Sprite* sprite, float w, float h, con
     if (sprite->slice > 0 && w >= 4 * sprite->slice && h >= 4 * sprite->slice && pw > side && ph > side) {
         const Key slice{sprite, side, side, rgb, Part::SLICE};
         cairo_surface_t* src = cache.Get(slice, side / scale, side / scale, tint);
-        // The edge and centre tiles are cut from the slice once: painted repeated, they take
-        // pixman's fast paths (a flat tile is a solid fill), where stretching the slice's
-        // middle row does not.
+        // The edge tiles are cut from the slice once: painted repeated, they take pixman's
+        // fast paths, where stretching the slice's middle row does not.
         auto tile = [&](Part part, int sx, int sy, int sw, int sh, int tw, int th) {
             Key key = slice;
             key.part = part;
@@ -162,19 +194,19 @@ void SpriteCache::Paint(cairo_t* cr, const Sprite* sprite, float w, float h, con
         cairo_surface_t* bottom = tile(Part::BOTTOM, c, c + 1, 1, c, TILE, c);
         cairo_surface_t* left = tile(Part::LEFT, 0, c, c, 1, c, TILE);
         cairo_surface_t* right = tile(Part::RIGHT, c + 1, c, c, 1, c, TILE);
-        cairo_surface_t* centre = tile(Part::CENTRE, c, c, 1, 1, 1, 1);
         cairo_save(cr);
         cairo_identity_matrix(cr);
+        const Reach reach(cr);
         const int mw = pw - 2 * c, mh = ph - 2 * c;
-        PaintRect(cr, src, 0, 0, x, y, c, c, false, tint.a);
-        PaintRect(cr, src, c + 1, 0, x + pw - c, y, c, c, false, tint.a);
-        PaintRect(cr, src, 0, c + 1, x, y + ph - c, c, c, false, tint.a);
-        PaintRect(cr, src, c + 1, c + 1, x + pw - c, y + ph - c, c, c, false, tint.a);
-        PaintRect(cr, top, 0, 0, x + c, y, mw, c, true, tint.a);
-        PaintRect(cr, bottom, 0, 0, x + c, y + ph - c, mw, c, true, tint.a);
-        PaintRect(cr, left, 0, 0, x, y + c, c, mh, true, tint.a);
-        PaintRect(cr, right, 0, 0, x + pw - c, y + c, c, mh, true, tint.a);
-        PaintRect(cr, centre, 0, 0, x + c, y + c, mw, mh, true, tint.a);
+        PaintRect(cr, reach, src, 0, 0, x, y, c, c, false, tint.a);
+        PaintRect(cr, reach, src, c + 1, 0, x + pw - c, y, c, c, false, tint.a);
+        PaintRect(cr, reach, src, 0, c + 1, x, y + ph - c, c, c, false, tint.a);
+        PaintRect(cr, reach, src, c + 1, c + 1, x + pw - c, y + ph - c, c, c, false, tint.a);
+        PaintRect(cr, reach, top, 0, 0, x + c, y, mw, c, true, tint.a);
+        PaintRect(cr, reach, bottom, 0, 0, x + c, y + ph - c, mw, c, true, tint.a);
+        PaintRect(cr, reach, left, 0, 0, x, y + c, c, mh, true, tint.a);
+        PaintRect(cr, reach, right, 0, 0, x + pw - c, y + c, c, mh, true, tint.a);
+        PaintCentre(cr, reach, src, c, x + c, y + c, mw, mh, tint.a);
         cairo_restore(cr);
         cache.Trim();
         return;

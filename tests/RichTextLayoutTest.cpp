@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <memory>
 #include <vector>
 #include "engine/Log.h"
 #include "engine/RichText.h"
@@ -551,6 +552,72 @@ TEST_F(RichTextLayoutTest, CopyTakesMarkupAndStyleNotTheCache) {
     a = b;
     EXPECT_EQ(a.Plain(), "one two three");
     EXPECT_EQ(a.Size(), b.Size());
+}
+
+// A freed text's layout is kept for the next text of the same markup and style (a page built
+// again). Whatever it was left at, the text that takes it must measure and draw as a fresh
+// build of its own markup, style and width would.
+TEST_F(RichTextLayoutTest, ATextBuiltAfterAnIdenticalOneWasFreedIsAFreshBuild) {
+    TextStyle small, large, centred;
+    small.fontSize = 20;
+    large.fontSize = 40;
+    centred.fontSize = 20;
+    centred.align = TextAlign::Center;
+    struct Case {
+        const char* name;
+        float freedWidth;  // the freed text's last wrap width
+        TextStyle style;   // the new text's
+        float width;       // the new text's wrap width
+    } cases[] = {
+        {"same width", 300, small, 300},
+        {"narrower", 600, small, 250},
+        {"unwrapped", 250, small, 0},
+        {"larger font", 300, large, 300},
+        {"other alignment", 300, centred, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Its own text per case: no layout kept from another case can stand in for a build.
+        const std::string markup = std::string("<b>") + c.name + "</b> " + longText + " <color=#c00000>!H</color>";
+        Vec2 fresh;
+        Rect freshInk;
+        {
+            // Measured while the other is alive, so this one is built, not handed a kept layout.
+            auto freed = std::make_unique<RichTextLayout>(Make(markup, small));
+            freed->PreferredHeight(c.freedWidth);
+            freed->InkBounds(c.freedWidth, 900);
+            RichTextLayout reference = Make(markup, c.style);
+            if (c.width > 0) reference.SetWidth(c.width);
+            fresh = reference.Size();
+            freshInk = reference.InkBounds(c.width > 0 ? c.width : 5000, 900);
+            freed.reset();
+            RichTextLayout taker = Make(markup, c.style);
+            if (c.width > 0) taker.SetWidth(c.width);
+            EXPECT_EQ(taker.Size(), fresh);
+            const Rect ink = taker.InkBounds(c.width > 0 ? c.width : 5000, 900);
+            EXPECT_EQ(Vec2(ink.x, ink.y), Vec2(freshInk.x, freshInk.y));
+            EXPECT_EQ(Vec2(ink.w, ink.h), Vec2(freshInk.w, freshInk.h));
+            // A layout goes to one text only: a second identical text is built on its own, and
+            // a change to one leaves the other as it was.
+            RichTextLayout second = Make(markup, c.style);
+            if (c.width > 0) second.SetWidth(c.width);
+            EXPECT_EQ(second.Size(), fresh);
+            second.SetMarkup("one");
+            EXPECT_EQ(taker.Size(), fresh);
+        }
+    }
+    // Kept past the frame after the one that kept them, they are let go: a settled page holds
+    // no freed text's layout.
+    RichTextLayout::EndFrame();
+    {
+        RichTextLayout gone = Make("<b>freed</b> " + longText);
+        gone.PreferredHeight(300);
+    }
+    EXPECT_GT(RichTextLayout::KeptCount(), 0u);
+    RichTextLayout::EndFrame();
+    EXPECT_GT(RichTextLayout::KeptCount(), 0u);
+    RichTextLayout::EndFrame();
+    EXPECT_EQ(RichTextLayout::KeptCount(), 0u);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(SpriteCache, NineSlicesMatchTheWholeDrawingFromOneRasterPerTint) {
                 cairo_surface_destroy(w);
                 expected += b.sliced ? 1 : 2;
             }
-            expected += 6;  // the slice and the five edge and centre tiles cut from it
+            expected += 5;  // the slice and the four edge tiles cut from it
         }
         // The whole drawings made one raster each (two when too small to slice), the slices
         // one set per tint, whatever their sizes.
