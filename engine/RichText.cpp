@@ -53,7 +53,7 @@ void RichText::Draw(cairo_t* cr, float w, float h) {
 void RichText::HashDrawState(StateHash& h) const {
     h.Add(layout_.markup()).Add(style_.fontSize).Add(style_.bold).Add(style_.italic).Add(style_.letterSpacing);
     h.Add(style_.lineSpacing).Add(static_cast<int>(style_.align)).Add(static_cast<int>(style_.valign));
-    h.Add(style_.wrap).Add(style_.family);
+    h.Add(style_.wrap).Add(style_.family).Add(style_.linkMarkColor);
     h.Add(marginLeft).Add(marginRight).Add(marginTop).Add(marginBottom).Add(scale).Add(minFitScale);
 }
 

@@ -145,6 +145,8 @@ TEST(DrawChanges, EveryChangeThatShowsRepaintsItAndMatchesAFullDraw) {
         {"colour", [&] { p.panel->color = {0.9f, 0.3f, 0.1f, 1}; }},
         {"state tint", [&] { p.panel->stateTint = {0.5f, 0.5f, 0.5f, 1}; }},
         {"transparency", [&] { p.label->color.a = 0.4f; }},
+        {"link", [&] { p.label->SetText("Four <link>tricks</link>"); }},
+        {"link mark colour", [&] { p.label->style().linkMarkColor = {0.1f, 0.3f, 0.9f, 1}; }},
         {"text", [&] { p.label->SetText("Five <i>tricks</i>"); }},
         {"font size", [&] { p.label->SetFontSize(50); }},
         {"alignment", [&] { p.label->SetAlignment(TextAlign::Right); }},
