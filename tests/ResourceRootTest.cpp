@@ -10,21 +10,11 @@
 #include <string>
 #include "engine/ResourceRoot.h"
 #include "tests/HeadlessRun.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder of its own, removed when the test ends.
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "dovreth-root-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) ADD_FAILURE() << "mkdtemp failed";
-        path = tmpl;
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
 
 void MakeCourse(const fs::path& dir) { fs::create_directories(dir / "lessons"); }
 
@@ -69,9 +59,9 @@ TEST(ResourceRoot, PlacesAreTriedInOrderAndANamedWrongPlaceIsAnError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder tmp;
-        const fs::path option = tmp.path / "option", environment = tmp.path / "env",
-                       prefix = tmp.path / "prefix", buildTree = tmp.path / "source/resources";
+        TempFolder tmp("root");
+        const fs::path option = tmp.path() / "option", environment = tmp.path() / "env",
+                       prefix = tmp.path() / "prefix", buildTree = tmp.path() / "source/resources";
         fs::create_directories(option);
         fs::create_directories(environment);
         fs::create_directories(prefix / "bin");
@@ -82,11 +72,11 @@ TEST(ResourceRoot, PlacesAreTriedInOrderAndANamedWrongPlaceIsAnError) {
         if (c.buildTreeHolds) MakeCourse(buildTree);
         // The program is reached through a link in another folder, as from /usr/local/bin.
         std::ofstream(prefix / "bin/dovreth") << "";
-        fs::create_directories(tmp.path / "links");
-        fs::create_symlink(prefix / "bin/dovreth", tmp.path / "links/dovreth");
+        fs::create_directories(tmp.path() / "links");
+        fs::create_symlink(prefix / "bin/dovreth", tmp.path() / "links/dovreth");
 
         engine::ResourceSearch search{c.option ? option : fs::path(), c.environment ? environment : fs::path(),
-                                      tmp.path / "links/dovreth", "share/dovreth", buildTree};
+                                      tmp.path() / "links/dovreth", "share/dovreth", buildTree};
         engine::ResourceRoot root = engine::FindResourceRoot(search, "--resources", "DOVRETH_RESOURCES");
 
         const fs::path expected[] = {option, environment, fs::canonical(prefix) / "share/dovreth", buildTree, {}};
@@ -101,62 +91,62 @@ TEST(ResourceRoot, PlacesAreTriedInOrderAndANamedWrongPlaceIsAnError) {
 }
 
 TEST(ResourceRoot, ErrorNamesTheFolderThatLacksTheCourse) {
-    TempFolder tmp;
+    TempFolder tmp("root");
     engine::ResourceRoot root =
-        engine::FindResourceRoot({tmp.path / "typo", {}, {}, {}, {}}, "--resources", "DOVRETH_RESOURCES");
+        engine::FindResourceRoot({tmp.path() / "typo", {}, {}, {}, {}}, "--resources", "DOVRETH_RESOURCES");
     EXPECT_TRUE(root.path.empty());
-    EXPECT_NE(root.error.find((tmp.path / "typo").string()), std::string::npos) << root.error;
+    EXPECT_NE(root.error.find((tmp.path() / "typo").string()), std::string::npos) << root.error;
 
-    root = engine::FindResourceRoot({{}, {}, tmp.path / "no-such-program", "share/dovreth", tmp.path / "gone"},
+    root = engine::FindResourceRoot({{}, {}, tmp.path() / "no-such-program", "share/dovreth", tmp.path() / "gone"},
                                     "--resources", "DOVRETH_RESOURCES");
     EXPECT_TRUE(root.path.empty()) << "a program path that does not resolve is skipped";
-    EXPECT_NE(root.error.find((tmp.path / "gone").string()), std::string::npos) << root.error;
+    EXPECT_NE(root.error.find((tmp.path() / "gone").string()), std::string::npos) << root.error;
 }
 
 // The binary itself: a missing course is one line and exit 1 before any window; the version
 // and the help; and an installed copy, started through a link from another folder, reads the
 // course beside it rather than the build tree's.
 TEST(ResourceRoot, TheProgramFindsItsCourseFromAnyFolder) {
-    TempFolder tmp;
+    TempFolder tmp("root");
     const std::string app = DOVRETH_BINARY;
     const std::string noEnv = "env -u DOVRETH_RESOURCES -u DISPLAY -u WAYLAND_DISPLAY ";
 
-    Ran r = RunIn(tmp.path, noEnv + app + " --resources '" + (tmp.path / "missing").string() + "'");
+    Ran r = RunIn(tmp.path(), noEnv + app + " --resources '" + (tmp.path() / "missing").string() + "'");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(Lines(r.err), 1) << r.err;
     EXPECT_NE(r.err.find("missing"), std::string::npos) << r.err;
 
-    r = RunIn(tmp.path, "env -u DISPLAY -u WAYLAND_DISPLAY DOVRETH_RESOURCES='" + tmp.path.string() + "' " + app);
+    r = RunIn(tmp.path(), "env -u DISPLAY -u WAYLAND_DISPLAY DOVRETH_RESOURCES='" + tmp.path().string() + "' " + app);
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(Lines(r.err), 1) << r.err;
     EXPECT_NE(r.err.find("DOVRETH_RESOURCES"), std::string::npos) << r.err;
 
-    r = RunIn(tmp.path, app + " --version");
+    r = RunIn(tmp.path(), app + " --version");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "dovreth " DOVRETH_VERSION "\n");
 
-    r = RunIn(tmp.path, app + " --help");
+    r = RunIn(tmp.path(), app + " --help");
     EXPECT_EQ(r.code, 0);
     for (const char* option : {"--resources", "--prefs", "--headless", "--script", "--version", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option << " is not in:\n" << r.out;
 
-    r = RunIn(tmp.path, app + " --frobnicate");
+    r = RunIn(tmp.path(), app + " --frobnicate");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("--frobnicate"), std::string::npos) << r.err;
 
-    const fs::path prefix = tmp.path / "prefix", work = tmp.path / "work";
+    const fs::path prefix = tmp.path() / "prefix", work = tmp.path() / "work";
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "share");
-    fs::create_directories(tmp.path / "links");
+    fs::create_directories(tmp.path() / "links");
     fs::create_directories(work);
     fs::copy_file(app, prefix / "bin/dovreth");
     fs::permissions(prefix / "bin/dovreth", fs::perms::owner_all);
     fs::copy(DOVRETH_SOURCE_DIR "/tests/fixtures/e2e", prefix / "share/dovreth", fs::copy_options::recursive);
-    fs::create_symlink(prefix / "bin/dovreth", tmp.path / "links/dovreth");
+    fs::create_symlink(prefix / "bin/dovreth", tmp.path() / "links/dovreth");
     // Only the test course has this lesson: opening it shows which course was read.
     std::ofstream(work / "script.txt") << "frames 2\nclick Lessons Button\nframes 1\nclick-text First Steps\n"
                                           "frames 2\ndump scene.json\n";
-    r = RunIn(work, noEnv + "'" + (tmp.path / "links/dovreth").string() +
+    r = RunIn(work, noEnv + "'" + (tmp.path() / "links/dovreth").string() +
                         "' --headless --script script.txt --prefs prefs.json");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(fs::exists(work / "scene.json")) << "relative paths are the working folder's";
