@@ -12,7 +12,6 @@
 #include "engine/RichTextLayout.h"
 #include <pango/pangocairo.h>
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <limits>
 #include <list>
@@ -281,8 +280,7 @@ PangoAttrList* RichTextLayout::Impl::BuildAttributes(const TextStyle& style, flo
         insert(pango_attr_background_alpha_new(ToAlpha(m.a * labelAlpha)), mark.start, mark.end);
     };
     // Extends the span over [start, end) when it is open with the same value, else starts anew.
-    auto extend = [](Span& span, const std::function<void()>& flush, bool wanted, const Color& value, size_t start,
-                     size_t end) {
+    auto extend = [](Span& span, const auto& flush, bool wanted, const Color& value, size_t start, size_t end) {
         if (span.open && (!wanted || span.end != start || !(span.color == value))) flush();
         if (!wanted) return;
         if (!span.open) span = {true, start, end, value};
