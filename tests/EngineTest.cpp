@@ -137,9 +137,19 @@ TEST(Frame, UpdateOrderIsByTypeRankThenCreation) {
     make("a", 0);
     make("swipe", -1);
     make("b", 0);
-    make("controller", -2);
+    auto* controller = make("controller", -2);
     scene.Frame(InputState{}, 1.0f / 60);
     EXPECT_EQ(g_updates, (std::vector<std::string>{"controller", "swipe", "a", "b"}));
+    // The order is kept from frame to frame; one that comes or goes later takes its place in it.
+    g_updates.clear();
+    make("late", -1);
+    scene.Frame(InputState{}, 1.0f / 60);
+    EXPECT_EQ(g_updates, (std::vector<std::string>{"controller", "swipe", "late", "a", "b"}));
+    Destroy(controller->gameObject());
+    scene.Frame(InputState{}, 1.0f / 60);
+    g_updates.clear();
+    scene.Frame(InputState{}, 1.0f / 60);
+    EXPECT_EQ(g_updates, (std::vector<std::string>{"swipe", "late", "a", "b"}));
 }
 
 TEST(Frame, ErrorBoundaryEndsOnlyTheFailingUpdate) {
