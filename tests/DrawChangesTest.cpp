@@ -42,19 +42,30 @@ bool Changes(Scene& s, cairo_surface_t* kept) {
     return drawn;
 }
 
-// Bytes that differ between the kept surface and a full drawing of the scene now.
-size_t DiffersFromFullDraw(Scene& s, cairo_surface_t* kept) {
-    Surface full = NewSurface(s);
-    cairo_t* cr = cairo_create(full.get());
+// A full drawing of the scene now; paintCovered paints what opaque graphics cover too.
+Surface FullDraw(Scene& s, bool paintCovered = false) {
+    s.paintCovered = paintCovered;
+    Surface out = NewSurface(s);
+    cairo_t* cr = cairo_create(out.get());
     s.Draw(cr);
     cairo_destroy(cr);
-    cairo_surface_flush(full.get());
-    const unsigned char* a = cairo_image_surface_get_data(kept);
-    const unsigned char* b = cairo_image_surface_get_data(full.get());
-    const size_t n = static_cast<size_t>(cairo_image_surface_get_stride(kept)) * s.screenHeight();
+    cairo_surface_flush(out.get());
+    s.paintCovered = false;
+    return out;
+}
+
+size_t Differ(cairo_surface_t* a, cairo_surface_t* b, int height) {
+    const unsigned char* p = cairo_image_surface_get_data(a);
+    const unsigned char* q = cairo_image_surface_get_data(b);
+    const size_t n = static_cast<size_t>(cairo_image_surface_get_stride(a)) * height;
     size_t diff = 0;
-    for (size_t i = 0; i < n; ++i) diff += a[i] != b[i];
+    for (size_t i = 0; i < n; ++i) diff += p[i] != q[i];
     return diff;
+}
+
+// Bytes that differ between the kept surface and a full drawing of the scene now.
+size_t DiffersFromFullDraw(Scene& s, cairo_surface_t* kept) {
+    return Differ(kept, FullDraw(s).get(), s.screenHeight());
 }
 
 GameObject* Box(GameObject* parent, const char* name, float x, float y, float w, float h) {
@@ -215,26 +226,6 @@ TEST(DrawChanges, WhatLiesWhollyOffTheCanvasIsNotDrawnButTextRunningOntoItIs) {
 }
 
 // Drawn with what opaque graphics cover left out, and drawn whole: the same bytes.
-Surface FullDraw(Scene& s, bool paintCovered) {
-    s.paintCovered = paintCovered;
-    Surface out = NewSurface(s);
-    cairo_t* cr = cairo_create(out.get());
-    s.Draw(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(out.get());
-    s.paintCovered = false;
-    return out;
-}
-
-size_t Differ(cairo_surface_t* a, cairo_surface_t* b, int height) {
-    const unsigned char* p = cairo_image_surface_get_data(a);
-    const unsigned char* q = cairo_image_surface_get_data(b);
-    const size_t n = static_cast<size_t>(cairo_image_surface_get_stride(a)) * height;
-    size_t diff = 0;
-    for (size_t i = 0; i < n; ++i) diff += p[i] != q[i];
-    return diff;
-}
-
 TEST(DrawChanges, WhatAnOpaqueGraphicCoversIsNotPaintedAndNothingShowsTheDifference) {
     Log::SetQuiet(true);
     Scene scene(333, 700);  // a pixel scale that puts edges between pixels
@@ -254,20 +245,30 @@ TEST(DrawChanges, WhatAnOpaqueGraphicCoversIsNotPaintedAndNothingShowsTheDiffere
     EXPECT_EQ(Differ(skipping.get(), whole.get(), scene.screenHeight()), 0u);
 }
 
+// The app on a w x h screen, opened at a lesson page that plays a deal.
+struct App {
+    PreferenceStore prefs;
+    Resources resources{std::string(DOVRETH_SOURCE_DIR) + "/resources"};
+    Scene scene;
+    Controller* controller;
+    App(int w, int h) : scene(w, h) {
+        prefs.SetInt("subapp", 1);
+        prefs.SetString("lastLesson", "basics");
+        prefs.SetInt("lastPageNum", 14);
+        scene.prefs = &prefs;
+        scene.resources = &resources;
+        controller = BuildScene(scene);
+    }
+};
+
 // The app's screens, at phone sizes whose pixel scales are not whole: panels over the page,
 // shadows under panels, the felt under its cards, the menu over all.
 TEST(DrawChanges, TheAppLooksTheSameWithWhatIsCoveredLeftOut) {
     Log::SetQuiet(true);
     for (auto [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}}) {
-        PreferenceStore prefs;
-        Resources resources(std::string(DOVRETH_SOURCE_DIR) + "/resources");
-        prefs.SetInt("subapp", 1);
-        prefs.SetString("lastLesson", "basics");
-        prefs.SetInt("lastPageNum", 14);
-        Scene scene(w, h);
-        scene.prefs = &prefs;
-        scene.resources = &resources;
-        Controller* c = BuildScene(scene);
+        App app(w, h);
+        Scene& scene = app.scene;
+        Controller* c = app.controller;
         auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) scene.Frame(InputState{}, 1.0f / 60);
         };
@@ -295,15 +296,9 @@ TEST(DrawChanges, TheAppLooksTheSameWithWhatIsCoveredLeftOut) {
 // matches a full drawing at every step, and a settled screen draws nothing.
 TEST(DrawChanges, TheAppsKeptSurfaceMatchesFullDrawsThroughADealTheMenuAndATurn) {
     Log::SetQuiet(true);
-    PreferenceStore prefs;
-    Resources resources(std::string(DOVRETH_SOURCE_DIR) + "/resources");
-    prefs.SetInt("subapp", 1);
-    prefs.SetString("lastLesson", "basics");
-    prefs.SetInt("lastPageNum", 14);
-    Scene scene(360, 640);
-    scene.prefs = &prefs;
-    scene.resources = &resources;
-    Controller* c = BuildScene(scene);
+    App app(360, 640);
+    Scene& scene = app.scene;
+    Controller* c = app.controller;
     Surface kept = NewSurface(scene);
     auto frames = [&](int n, InputState in = {}) {
         for (int i = 0; i < n; ++i) {
