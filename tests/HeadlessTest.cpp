@@ -14,34 +14,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using headless::Member;
 using headless::RunResult;
+using headless::Slurp;
 
-RunResult RunCommand(const std::string& command);
-
-// Runs the app headless on a script; returns its exit code and what it printed.
+// Runs the app headless on a script, with the shipped course; its exit code and what it printed.
 RunResult RunScript(const std::string& script, const fs::path& dir) {
-    fs::create_directories(dir);
-    fs::path file = dir / "script.txt";
-    std::ofstream(file) << script;
-    return RunCommand(std::string(DOVRETH_BINARY) + " --headless --script " + file.string() + " --prefs " +
-                      (dir / "prefs.json").string() + " --resources " + DOVRETH_SOURCE_DIR "/resources");
+    return headless::Run(script, dir, DOVRETH_SOURCE_DIR "/resources", dir / "prefs.json");
 }
 
 // Runs a shell command; returns its exit code and what it printed on both streams.
 RunResult RunCommand(const std::string& command) { return headless::Capture(command + " 2>&1"); }
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-const engine::JsonValue* Member(const engine::JsonValue& v, const std::string& key) {
-    for (auto& [k, m] : v.object)
-        if (k == key) return &m;
-    return nullptr;
-}
 
 }  // namespace
 
