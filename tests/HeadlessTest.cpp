@@ -141,6 +141,10 @@ TEST(Headless, TimingsFileHasALineAFrameAndARestingPageIsNotDrawn) {
     EXPECT_EQ(drawnLate, 0) << "the home screen at rest";
     EXPECT_GT(fs::file_size(dir / "shot.png"), 1000u);
 
-    RunResult bad = RunCommand(std::string(DOVRETH_BINARY) + " --timings x.txt");
-    EXPECT_EQ(bad.code, 2) << "timings are for headless runs";
+    // Refused before any window is opened: without a display, too, it is the usage error.
+    RunResult bad = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 " + std::string(DOVRETH_BINARY) +
+                               " --timings " + (dir / "windowed.txt").string());
+    EXPECT_EQ(bad.code, 2) << "timings are for headless runs: " << bad.out;
+    EXPECT_NE(bad.out.find("--timings is for --headless runs"), std::string::npos) << bad.out;
+    EXPECT_FALSE(fs::exists(dir / "windowed.txt"));
 }
