@@ -114,18 +114,13 @@ void BM_DealFrame(benchmark::State& state) {
     }
     Deal* deal = app.CurrentDeal();
     state.counters["drawn_share"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
-    auto at = [](std::vector<double> v, double p) {
-        if (v.empty()) return 0.0;
-        std::sort(v.begin(), v.end());
-        return v[static_cast<size_t>(p * (v.size() - 1))];
-    };
     double sum = 0;
     for (double ms : all) sum += ms;
     state.counters["floor_ms"] = floor.Median();
     state.counters["x_mean"] = all.empty() ? 0 : sum / all.size() / floor.Median();
-    state.counters["x_drawn_median"] = at(drawnMs, 0.5) / floor.Median();
-    state.counters["x_drawn_p99"] = at(drawnMs, 0.99) / floor.Median();
-    state.counters["x_worst"] = at(all, 1.0) / floor.Median();
+    state.counters["x_drawn_median"] = Percentile(drawnMs, 0.5) / floor.Median();
+    state.counters["x_drawn_p99"] = Percentile(drawnMs, 0.99) / floor.Median();
+    state.counters["x_worst"] = Percentile(all, 1) / floor.Median();
     state.SetLabel(pick.lesson + " page " + std::to_string(pick.page) + ", reopened " + std::to_string(reopened) +
                    ", at card " + std::to_string(deal ? deal->cardNum : -1) + ", worst at card " +
                    std::to_string(worstAt));
