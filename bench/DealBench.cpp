@@ -80,6 +80,7 @@ void BM_DealFrame(benchmark::State& state) {
     app.OpenPage(pick.lesson, pick.page);
     for (int i = 0; i < 10; ++i) app.Frame();  // the sprite cache warmed
     Floor floor(app.W, app.H);
+    floor.Paint();  // a run too short to reach the first paint among its frames still has a floor
     int reopened = 0, worstAt = -1;
     double worst = 0;
     std::vector<double> all, drawnMs;
