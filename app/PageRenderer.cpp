@@ -265,7 +265,7 @@ std::vector<GameObject*> PageElements(VerticalLayoutGroup* column, const std::ve
 template <class T>
 bool Holds(const std::vector<GameObject*>& elements) {
     for (GameObject* o : elements)
-        if (o->GetComponent<T>() || !o->GetComponentsInChildren<T>(true).empty()) return true;
+        if (o->GetComponentInChildren<T>(true)) return true;
     return false;
 }
 
