@@ -381,10 +381,7 @@ void PageRules::CheckPlayDeal(const SourceDocument& doc, pugi::xml_node node) {
         findings_.Error(doc.Path(), line, what + ": seat \"" + *seat + "\" is not N, E, S or W");
     if (auto hints = Attribute(node, "hints"); hints && *hints != "true" && *hints != "false")
         findings_.Error(doc.Path(), line, what + ": hints \"" + *hints + "\" is not true or false");
-    const int cardsPerHand =
-        deal.layoutValid ? static_cast<int>(std::count_if(deal.hands[0].begin(), deal.hands[0].end(),
-                                                          [](char c) { return c != '.'; }))
-                         : 13;
+    const int cardsPerHand = deal.layoutValid ? DealRules::CardCount(deal.hands[0]) : 13;
     std::set<int> noted;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         const std::string name = SourceDocument::NodeName(child);
