@@ -303,20 +303,28 @@ void PageRules::CheckAuction(const SourceDocument& doc, pugi::xml_node auction) 
                                               "\" (None, NS, N, S, EW, E, W, Both or All)");
 }
 
-void PageRules::CheckDeal(const SourceDocument& doc, pugi::xml_node node) {
-    const int line = doc.Line(node);
+const CheckedDeal* PageRules::NamedDeal(const SourceDocument& doc, pugi::xml_node node, std::string& what) {
+    const std::string element = node.name();
     auto id = Attribute(node, "id");
     if (!id) {
-        findings_.Error(doc.Path(), line, "Deal has no \"id\"");
-        return;
+        findings_.Error(doc.Path(), doc.Line(node), element + " has no \"id\"");
+        return nullptr;
     }
-    const std::string what = "Deal \"" + *id + "\"";
+    what = element + " \"" + *id + "\"";
     auto found = tables_.deals.find(*id);
     if (found == tables_.deals.end()) {
-        findings_.Error(doc.Path(), line, what + ": no deal file defines this id");
-        return;
+        findings_.Error(doc.Path(), doc.Line(node), what + ": no deal file defines this id");
+        return nullptr;
     }
-    const CheckedDeal& deal = tables_.records[found->second];
+    return &tables_.records[found->second];
+}
+
+void PageRules::CheckDeal(const SourceDocument& doc, pugi::xml_node node) {
+    const int line = doc.Line(node);
+    std::string what;
+    const CheckedDeal* named = NamedDeal(doc, node, what);
+    if (!named) return;
+    const CheckedDeal& deal = *named;
     if (!deal.visibleHands)
         findings_.Error(doc.Path(), line, what + ": the deal has no visibleHands (" + deal.path + ":" +
                                               std::to_string(deal.line) + "), so its table cannot be built");
@@ -356,18 +364,10 @@ void PageRules::CheckHandDiagram(const SourceDocument& doc, pugi::xml_node node)
 
 void PageRules::CheckPlayDeal(const SourceDocument& doc, pugi::xml_node node) {
     const int line = doc.Line(node);
-    auto id = Attribute(node, "id");
-    if (!id) {
-        findings_.Error(doc.Path(), line, "PlayDeal has no \"id\"");
-        return;
-    }
-    const std::string what = "PlayDeal \"" + *id + "\"";
-    auto found = tables_.deals.find(*id);
-    if (found == tables_.deals.end()) {
-        findings_.Error(doc.Path(), line, what + ": no deal file defines this id");
-        return;
-    }
-    const CheckedDeal& deal = tables_.records[found->second];
+    std::string what;
+    const CheckedDeal* named = NamedDeal(doc, node, what);
+    if (!named) return;
+    const CheckedDeal& deal = *named;
     const std::string where = " (" + deal.path + ":" + std::to_string(deal.line) + ")";
     // The table plays the whole deal, so it needs every card and a contract to play.
     if (!deal.layoutValid) findings_.Error(doc.Path(), line, what + ": the deal's hands are not a full deal" + where);
