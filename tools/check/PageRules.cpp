@@ -396,8 +396,7 @@ void PageRules::CheckPlayDeal(const SourceDocument& doc, pugi::xml_node node) {
             continue;
         }
         const std::string trick = Attribute(child, "trick").value_or("");
-        const bool number = !trick.empty() && trick.size() <= 2 && trick.find_first_not_of("0123456789") == std::string::npos;
-        const int n = number ? std::stoi(trick) : 0;
+        const int n = IsNumber(trick) ? std::stoi(trick) : 0;
         if (n < 1 || n > cardsPerHand) {
             findings_.Error(doc.Path(), at, what + ": Note trick \"" + trick + "\" is not a trick from 1 to " +
                                                 std::to_string(cardsPerHand));
