@@ -156,11 +156,11 @@ bool PlayBoard::Advance(float dt, const std::vector<Play>& plays, bool finished)
         }
         return true;
     }
-    if (shown < static_cast<int>(plays.size())) StartMove(plays[shown], shown, plays);
+    if (shown < static_cast<int>(plays.size())) StartMove(plays[shown], shown);
     return false;
 }
 
-void PlayBoard::StartMove(const Play& play, int index, const std::vector<Play>&) {
+void PlayBoard::StartMove(const Play& play, int index) {
     Mark(-1, {}, {});
     if (index % 4 == 0) OrderSeats(play.seat);
     movingHand = SeatHand(play.seat);
