@@ -179,24 +179,17 @@ void PlayTable::ReadNotes(const pugi::xml_node& node) {
 
 void PlayTable::ReplayTo(size_t count) {
     count = std::min(count, plays.size());
-    std::vector<PlayBoard::Play> kept(plays.begin(), plays.begin() + static_cast<long>(count));
-    std::vector<bool> keptByReader(byReader.begin(), byReader.begin() + static_cast<long>(count));
-    std::vector<int> keptCosts(costs.begin(), costs.begin() + static_cast<long>(count));
-    plays.clear();
-    byReader.clear();
-    costs.clear();
-    readerWonBefore.clear();
-    tallyAfter.clear();
+    // What each kept play recorded was read off the same cards, so it stays as it was.
+    plays.resize(count);
+    byReader.resize(count);
+    costs.resize(count);
+    readerWonBefore.resize(count);
+    tallyAfter.resize(count);
     position = start;
     lost = 0;
-    for (size_t k = 0; k < kept.size(); ++k) {
-        readerWonBefore.push_back(ReaderTricks());
-        position.Play(kept[k].card);
-        plays.push_back(kept[k]);
-        byReader.push_back(keptByReader[k]);
-        costs.push_back(keptCosts[k]);
-        tallyAfter.emplace_back(position.tricksNS, position.tricksEW);
-        if (keptCosts[k] > 0) lost += keptCosts[k];
+    for (size_t k = 0; k < count; ++k) {
+        position.Play(plays[k].card);
+        if (costs[k] > 0) lost += costs[k];
     }
     // Answers for the positions kept stay true; the one on its way may be for a later one.
     for (auto it = analyses.begin(); it != analyses.end();)
