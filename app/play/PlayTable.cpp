@@ -251,10 +251,7 @@ void PlayTable::ApplyAnswers() {
         if (costs[k] == PENDING) Judge(k);
     auto now = analyses.find(plays.size());
     if (now != analyses.end()) {
-        const int best = now->second.Best();
-        const int declarerWon = PlayPosition::NorthSouth(declarer) ? position.tricksNS : position.tricksEW;
-        const bool declarerToPlay = PlayPosition::NorthSouth(position.ToPlay()) == PlayPosition::NorthSouth(declarer);
-        ddTricks = declarerWon + (declarerToPlay ? best : position.TricksLeft() - best);
+        ddTricks = DeclarerTricksIfToPlayTakes(now->second.Best());
         if (hintWanted && ReaderToPlay()) {
             // In the order the hand shows them, as the legal cards are listed.
             const std::vector<Card> best = now->second.BestCards();
@@ -264,7 +261,7 @@ void PlayTable::ApplyAnswers() {
             hintWanted = false;
         }
     }
-    if (position.Finished()) ddTricks = PlayPosition::NorthSouth(declarer) ? position.tricksNS : position.tricksEW;
+    if (position.Finished()) ddTricks = DeclarerTricks();
 }
 
 void PlayTable::Judge(size_t index) {
@@ -324,9 +321,7 @@ void PlayTable::Commit(Card card, bool chosenByReader) {
     // The card's own score is the best its side can do after it: the table's count follows at once.
     if (auto known = analyses.find(plays.size()); known != analyses.end()) {
         const int after = known->second.TricksAfter(card);
-        const int declarerWon = PlayPosition::NorthSouth(declarer) ? position.tricksNS : position.tricksEW;
-        const bool declarerSide = PlayPosition::NorthSouth(seat) == PlayPosition::NorthSouth(declarer);
-        if (after >= 0) ddTricks = declarerWon + (declarerSide ? after : position.TricksLeft() - after);
+        if (after >= 0) ddTricks = DeclarerTricksIfToPlayTakes(after);
     }
     position.Play(card);
     plays.push_back({seat, card});
@@ -343,6 +338,11 @@ void PlayTable::Commit(Card card, bool chosenByReader) {
         Judge(plays.size() - 1);
     }
     if (position.Finished()) EndOfDeal();
+}
+
+int PlayTable::DeclarerTricksIfToPlayTakes(int tricks) const {
+    const bool declarerToPlay = PlayPosition::NorthSouth(position.ToPlay()) == PlayPosition::NorthSouth(declarer);
+    return DeclarerTricks() + (declarerToPlay ? tricks : position.TricksLeft() - tricks);
 }
 
 bool PlayTable::ReaderToPlay() const {
@@ -510,7 +510,7 @@ std::optional<int> PlayTable::SavedBest() const {
 std::string PlayTable::EndSummary() const {
     PlayTexts::Result r;
     r.readerDeclares = ReaderSide(declarer);
-    r.declarerTricks = PlayPosition::NorthSouth(declarer) ? position.tricksNS : position.tricksEW;
+    r.declarerTricks = DeclarerTricks();
     r.cardsPerHand = start.cardsPerHand;
     r.contract = record->contract.value_or("");
     r.lost = lost;
