@@ -290,8 +290,7 @@ void PlayTable::PlayAppSeat() {
     }
     auto found = analyses.find(n);
     if (found == analyses.end()) return;
-    bool onRecordedLine = n < recorded.size();
-    for (size_t k = 0; k < n && onRecordedLine; ++k) onRecordedLine = plays[k].card == recorded[k];
+    const bool onRecordedLine = n < recorded.size() && OnRecordedLine();
     std::optional<int> suitLed;
     if (!position.trick.empty()) suitLed = position.trick.front().suit;
     Commit(PlayRules::Choose(found->second.BestCards(), onRecordedLine ? std::optional<Card>(recorded[n]) : std::nullopt,
@@ -352,13 +351,18 @@ bool PlayTable::ReaderToPlay() const {
 std::string PlayTable::NoteNow() const {
     if (!ReaderToPlay()) return "";
     auto note = notes.find(position.tricksNS + position.tricksEW + 1);
-    if (note == notes.end() || plays.size() > recorded.size()) return "";
     // The note speaks of the position the deal was written for, once, before the reader's card.
+    if (note == notes.end() || !OnRecordedLine()) return "";
     for (size_t k = plays.size() - position.trick.size(); k < plays.size(); ++k)
         if (seats.reader[plays[k].seat]) return "";
-    for (size_t k = 0; k < plays.size(); ++k)
-        if (plays[k].card != recorded[k]) return "";
     return note->second;
+}
+
+bool PlayTable::OnRecordedLine() const {
+    if (plays.size() > recorded.size()) return false;
+    for (size_t k = 0; k < plays.size(); ++k)
+        if (plays[k].card != recorded[k]) return false;
+    return true;
 }
 
 std::string PlayTable::Prompt() const {

@@ -128,6 +128,8 @@ private:
     std::string Prompt() const;
     void ReadNotes(const pugi::xml_node& node);
     std::string NoteNow() const;
+    // Whether every card so far is the deal's recorded one.
+    bool OnRecordedLine() const;
 
     const DealData* record = nullptr;
     DealManager* dealManager = nullptr;
