@@ -411,11 +411,7 @@ void PlayTable::Refresh() {
     // Without a solver there is nothing to hint: the button would only promise what cannot come.
     for (auto [button, on] : {std::pair{hintButton, ReaderToPlay() && !solverFailed}, std::pair{undoButton, canUndo},
                               std::pair{finishButton, canFinish}}) {
-        if (!button || button->interactable == on) continue;
-        button->interactable = on;
-        // The face fades through the button's colours; its label fades with it.
-        for (engine::RichText* label : button->gameObject()->GetComponentsInChildren<engine::RichText>(true))
-            label->color.a = on ? 1.0f : 0.4f;
+        if (button) button->interactable = on;
     }
 }
 
