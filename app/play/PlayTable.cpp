@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 #include <algorithm>
 #include <stdexcept>
+#include "app/ContentXml.h"
 #include "app/Deal.h"
 #include "app/DealData.h"
 #include "app/DealManager.h"
@@ -27,17 +28,12 @@ const std::string STRAINS = "SHDCN";
 
 std::vector<Card> RecordedPlay(const DealData& record) {
     std::vector<Card> out;
-    for (const Trick& t : record.tricks) {
-        size_t from = 0;
-        while (from <= t.trick.size()) {
-            const size_t dot = t.trick.find('.', from);
-            std::optional<Card> c = Card::Parse(t.trick.substr(from, dot == std::string::npos ? std::string::npos : dot - from));
+    for (const Trick& t : record.tricks)
+        for (const std::string& piece : SplitAtDots(t.trick)) {
+            std::optional<Card> c = Card::Parse(piece);
             if (!c) return out;  // the record's play ends at its first card that is not one
             out.push_back(*c);
-            if (dot == std::string::npos) break;
-            from = dot + 1;
         }
-    }
     return out;
 }
 
