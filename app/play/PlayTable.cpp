@@ -50,9 +50,7 @@ void SetLabel(engine::RichText* label, const std::string& text, const GameOption
 
 PlayTable* PlayTable::Render(const pugi::xml_node& node, engine::GameObject* layout, DealManager* dealManager,
                              bool offscreen) {
-    pugi::xml_attribute id = node.attribute("id");
-    if (!id) throw std::runtime_error("PlayDeal element has no \"id\" attribute");
-    const std::string dealId = id.value();
+    const std::string dealId = RequiredAttribute(node, "id", "PlayDeal element");
     if (!dealManager) throw std::runtime_error("No DealManager to build PlayDeal " + dealId);
     auto found = dealManager->deals.find(dealId);
     if (found == dealManager->deals.end()) throw std::runtime_error("PlayDeal names the unknown deal " + dealId);
