@@ -139,6 +139,7 @@ void PlayTable::Begin(const DealData& deal, const std::string& seat) {
             panel->color = dark ? o.darkModeButtonColorBlock.normalColor : o.lightModeButtonColorBlock.normalColor;
     if (summaryText) summaryText->color = text;
     if (hintButton) hintButton->gameObject()->SetActive(hintsShown);
+    if (watchButton) watchButton->gameObject()->SetActive(!recorded.empty() && deal.visibleHands.has_value());
     Refresh();
 }
 
@@ -399,7 +400,6 @@ void PlayTable::Refresh() {
             SetLabel(summaryText, summary, options, true);
         }
     }
-    if (watchButton) watchButton->gameObject()->SetActive(!recorded.empty() && record->visibleHands.has_value());
     const bool canUndo = std::find(byReader.begin(), byReader.end(), true) != byReader.end();
     const bool canFinish = !position.Finished() && !finishing && !solverFailed;
     // Without a solver there is nothing to hint: the button would only promise what cannot come.
