@@ -145,10 +145,9 @@ void Controller::Update() {
 // Escape is also the phone's Back key: it closes the topmost thing that is open, and only
 // quits from a screen with nothing open over it. The saved place is on disk already.
 void Controller::PressEscape() {
-    auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
-    if (shown(glossaryPane)) HideGlossaryPane();
+    if (Shown(glossaryPane)) HideGlossaryPane();
     else if (glossaryScreen.IsOpen()) CloseGlossaryScreen();
-    else if (shown(credits)) ToggleCredits();
+    else if (Shown(credits)) ToggleCredits();
     else if (menuTarget == 0) HideMenu();
     else Scene::Current()->Quit();
 }

@@ -148,15 +148,10 @@ const char* const SOFT_HYPHEN = "\xC2\xAD";       // U+00AD
 
 std::string ReplaceSuits(std::string text, const GameOptions& options, bool ignoreDarkMode) {
     const bool dark = options.darkMode && !ignoreDarkMode;
-    const std::string& spade = dark ? options.darkModeSpadeHex : options.spadeHex;
-    const std::string& heart = dark ? options.darkModeHeartHex : options.heartHex;
-    const std::string& diamond =
-        options.fourColors ? (dark ? options.darkModeDiamondHex : options.diamondHex) : heart;
-    const std::string& club = options.fourColors ? (dark ? options.darkModeClubHex : options.clubHex) : spade;
-    const std::string spadeTag = Formatter::GetFormatString(spade, 0);
-    const std::string heartTag = Formatter::GetFormatString(heart, 1);
-    const std::string diamondTag = Formatter::GetFormatString(diamond, 2);
-    const std::string clubTag = Formatter::GetFormatString(club, 3);
+    const std::string spadeTag = Formatter::GetFormatString(options.SuitHex(0, dark), 0);
+    const std::string heartTag = Formatter::GetFormatString(options.SuitHex(1, dark), 1);
+    const std::string diamondTag = Formatter::GetFormatString(options.SuitHex(2, dark), 2);
+    const std::string clubTag = Formatter::GetFormatString(options.SuitHex(3, dark), 3);
     text = ReplaceAll(std::move(text), "!C", clubTag);
     text = ReplaceAll(std::move(text), "!c", clubTag);
     text = ReplaceAll(std::move(text), "!D", diamondTag);

@@ -30,6 +30,10 @@ public:
     std::string darkModeHeartHex = "#FF6B6B";
     std::string darkModeDiamondHex = "#FF8C42";
     std::string darkModeClubHex = "#3CC46A";
+    // The rich-text colour of a suit (0 spades, 1 hearts, 2 diamonds, 3 clubs; anything else
+    // counts as spades) in the light or the dark palette. With two colours, diamonds take the
+    // hearts' and clubs the spades'.
+    const std::string& SuitHex(int suit, bool dark) const;
 
     engine::Color lightModeBackgroundColor{0.969f, 0.961f, 0.941f, 1};
     engine::Color darkModeBackgroundColor{0.071f, 0.078f, 0.086f, 1};

@@ -340,22 +340,8 @@ std::string HandDiagram::GetSuitGlyphText(const std::string& suit) const {
     // The diagram's card follows the theme, so its suits take that theme's palette.
     static const GameOptions defaults;
     const GameOptions& o = options ? *options : defaults;
-    const bool dark = o.darkMode;
-    const std::string& spade = dark ? o.darkModeSpadeHex : o.spadeHex;
-    const std::string& heart = dark ? o.darkModeHeartHex : o.heartHex;
-    std::string color = spade;
-    int sprite = 0;
-    if (suit == "H") {
-        color = heart;
-        sprite = 1;
-    } else if (suit == "D") {
-        color = o.fourColors ? (dark ? o.darkModeDiamondHex : o.diamondHex) : heart;
-        sprite = 2;
-    } else if (suit == "C") {
-        color = o.fourColors ? (dark ? o.darkModeClubHex : o.clubHex) : spade;
-        sprite = 3;
-    }
-    return "<color=" + color + "><sprite=" + std::to_string(sprite) + " tint=1></color>";
+    const int sprite = suit == "H" ? 1 : suit == "D" ? 2 : suit == "C" ? 3 : 0;
+    return Formatter::GetFormatString(o.SuitHex(sprite, o.darkMode), sprite);
 }
 
 std::string HandDiagram::GetTextForCard(const std::string& card, bool highlight, bool standalone) {

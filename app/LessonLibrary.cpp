@@ -151,7 +151,7 @@ void LessonLibrary::BuildLesson(const std::string& lessonPath, const std::string
             if (page.type() == pugi::node_element && PassesBiddingStyle(page, biddingStyle))
                 newPages.push_back(page);
         chapter.endPage = static_cast<int32_t>(newPages.size());
-        chapter.progress = prefs.GetFloat(lessonPath + "_" + std::to_string(i) + "progress", 0.0f);
+        chapter.progress = prefs.GetFloat(ChapterProgressKey(lessonPath, i), 0.0f);
         ++i;
     }
     pages = std::move(newPages);

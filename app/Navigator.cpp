@@ -169,7 +169,7 @@ void Navigator::OpenPage(int32_t pageNum, int turn) {
 
     PreferenceStore& prefs = Prefs();
     const std::string lesson = curLesson.value_or("");
-    prefs.SetInt(lesson + "/" + GetCurrentChapterName() + "/lastPage",
+    prefs.SetInt(ChapterResumeKey(lesson, GetCurrentChapterName()),
                  OnLastPageOfChapter() ? 1 : GetPageRelativeToChapterStart());
     prefs.SetInt("lastPageNum", curPage);
     if (pageLoaded) pageLoaded();
@@ -262,7 +262,7 @@ void Navigator::ComputeProgress() {
     if (chapterProgressSlider) chapterProgressSlider->SetValue(v);
     chapter.progress = std::max(chapter.progress, v);
     PreferenceStore& prefs = Prefs();
-    prefs.SetFloat(curLesson.value_or("") + "_" + std::to_string(i) + "progress", chapter.progress);
+    prefs.SetFloat(ChapterProgressKey(curLesson.value_or(""), static_cast<size_t>(i)), chapter.progress);
     prefs.Save();
 }
 
@@ -270,7 +270,7 @@ void Navigator::ResetProgress() {
     PreferenceStore& prefs = Prefs();
     for (size_t i = 0; i < library->chapters.size(); ++i) {
         library->chapters[i].progress = 0;
-        prefs.SetFloat(curLesson.value_or("") + "_" + std::to_string(i) + "progress", 0.0f);
+        prefs.SetFloat(ChapterProgressKey(curLesson.value_or(""), i), 0.0f);
     }
     prefs.Save();
 }

@@ -67,12 +67,12 @@ public:
     void SetChapterTitle();
     void ComputeProgress();
     void ResetProgress();
+    // Index in the chapter table of the entry that holds curPage, or -1.
+    int ChapterIndexOfPage() const;
 
     void RemapReferences(const engine::RefRemap& r);
 
 private:
-    // Index in the chapter table of the entry that holds curPage, or -1.
-    int ChapterIndexOfPage() const;
     // turn: +1 or -1 for a page turn, which may show a built neighbour; 0 builds the page.
     void OpenPage(int32_t pageNum, int turn);
     void BuildNeighboursNextFrame(int32_t pageNum);

@@ -198,7 +198,7 @@ void PageRenderer::RenderChapterButton(const std::string& label, const std::opti
 
     int32_t page = firstPage;
     const engine::PreferenceStore* prefs = engine::Scene::Current() ? engine::Scene::Current()->prefs : nullptr;
-    const std::string key = curLesson->value_or("") + "/" + internalName + "/lastPage";
+    const std::string key = ChapterResumeKey(curLesson->value_or(""), internalName);
     if (prefs) {
         auto it = prefs->values().find(key);
         if (it != prefs->values().end() && std::holds_alternative<int>(it->second)) {
@@ -265,7 +265,7 @@ std::vector<GameObject*> PageElements(VerticalLayoutGroup* column, const std::ve
 template <class T>
 bool Holds(const std::vector<GameObject*>& elements) {
     for (GameObject* o : elements)
-        if (o->GetComponent<T>() || !o->GetComponentsInChildren<T>(true).empty()) return true;
+        if (o->GetComponentInChildren<T>(true)) return true;
     return false;
 }
 

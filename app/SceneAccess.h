@@ -1,5 +1,5 @@
 // How the Controller's rooms reach the scene: its preference store and its packaged resources,
-// and the two small helpers for the bars' labels and buttons that several rooms share.
+// and the small helpers for the bars' labels and buttons that several rooms share.
 #pragma once
 #include <string>
 #include "engine/Component.h"
@@ -25,6 +25,9 @@ inline const engine::Resources& Resources() {
 inline void Show(engine::Component* c, bool shown) {
     if (c) c->gameObject()->SetActive(shown);
 }
+
+// Whether c is there and shown: its object and every parent above it are active.
+inline bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 
 inline void SetLabel(engine::RichText* label, const std::string& text) {
     if (label) label->SetText(text);

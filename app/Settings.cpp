@@ -100,10 +100,10 @@ void Settings::Set4ColorText() {
     const bool four = o.fourColors;
     SetLabel(fourColorText, four ? "4-Color Cards: On" : "4-Color Cards: Off");
     // The sample keeps the light spade colour in the dark theme too.
-    SetLabel(fourColorSuitText, Formatter::GetFormatString(o.spadeHex, 0) +
-                                    Formatter::GetFormatString(o.heartHex, 1) +
-                                    Formatter::GetFormatString(four ? o.diamondHex : o.heartHex, 2) +
-                                    Formatter::GetFormatString(four ? o.clubHex : o.spadeHex, 3));
+    SetLabel(fourColorSuitText, Formatter::GetFormatString(o.SuitHex(0, false), 0) +
+                                    Formatter::GetFormatString(o.SuitHex(1, false), 1) +
+                                    Formatter::GetFormatString(o.SuitHex(2, false), 2) +
+                                    Formatter::GetFormatString(o.SuitHex(3, false), 3));
 }
 
 void Settings::SetHoldToSkipText() {

@@ -47,9 +47,11 @@ public:
     // and the comments of hand diagrams.
     void UpdateForDarkMode();
     void SetHoldToSkipText();
-    // UpdateForDarkMode's further steps.
-    void ThemeTheRest(const engine::Color& background, const engine::Color& text, const engine::ColorBlock& buttonColors);
     void SetBiddingStyleText();
 
     void RemapReferences(const engine::RefRemap& r);
+
+private:
+    // UpdateForDarkMode's further steps.
+    void ThemeTheRest(const engine::Color& background, const engine::Color& text, const engine::ColorBlock& buttonColors);
 };

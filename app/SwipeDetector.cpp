@@ -4,6 +4,7 @@
 #include "app/MenuPanel.h"
 #include "app/Navigator.h"
 #include "app/PageRenderer.h"
+#include "app/SceneAccess.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Json.h"
@@ -92,11 +93,10 @@ void SwipeDetector::Update() {
 }
 
 bool SwipeDetector::OverlayOpen() const {
-    auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
-    if (shown(navigator->renderer->glossaryPane)) return true;
+    if (Shown(navigator->renderer->glossaryPane)) return true;
     if (glossaryScreen && glossaryScreen->activeInHierarchy()) return true;
     if (!menuPanel) return false;
-    if (shown(menuPanel->credits)) return true;
+    if (Shown(menuPanel->credits)) return true;
     // The menu counts from the moment it starts to slide in until it has slid fully out.
     return menuPanel->menuTarget < 1.0f || menuPanel->menuProgress < 1.0f;
 }

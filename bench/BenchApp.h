@@ -12,6 +12,13 @@
 #include "engine/Scene.h"
 #include "scene/SceneBuilder.h"
 
+// The value at fraction p of the way through v, sorted (p = 0.5: the median, 1: the largest).
+inline double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
+}
+
 // The floor of a drawn frame at w x h: painting one cached full-screen image, the least a
 // drawn frame can cost. The machine's pace drifts, so a benchmark paints it among its own
 // frames and reads its figures against the median of those paints.
@@ -43,12 +50,7 @@ public:
         paints_.push_back(ms);
         return ms;
     }
-    double Median() const {
-        if (paints_.empty()) return 0;
-        std::vector<double> v = paints_;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
+    double Median() const { return Percentile(paints_, 0.5); }
 
 private:
     cairo_surface_t* image_;

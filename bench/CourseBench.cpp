@@ -48,28 +48,9 @@ double ResidentMb() {
     return -1;
 }
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
-}
-
 void BM_Floor(benchmark::State& state) {
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
-    cairo_t* c = cairo_create(image);
-    cairo_set_source_rgb(c, 0.96, 0.95, 0.93);
-    cairo_paint(c);
-    cairo_destroy(c);
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
-    for (auto _ : state) {
-        cairo_t* cr = cairo_create(target);
-        cairo_set_source_surface(cr, image, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(target);
-    }
-    cairo_surface_destroy(target);
-    cairo_surface_destroy(image);
+    Floor floor(W, H);
+    for (auto _ : state) floor.Paint();
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 

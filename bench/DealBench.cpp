@@ -80,7 +80,8 @@ void BM_DealFrame(benchmark::State& state) {
     app.OpenPage(pick.lesson, pick.page);
     for (int i = 0; i < 10; ++i) app.Frame();  // the sprite cache warmed
     Floor floor(app.W, app.H);
-    int reopened = 0, drawn = 0, worstAt = -1;
+    floor.Paint();  // a run too short to reach the first paint among its frames still has a floor
+    int reopened = 0, worstAt = -1;
     double worst = 0;
     std::vector<double> all, drawnMs;
     all.reserve(state.max_iterations);
@@ -95,7 +96,6 @@ void BM_DealFrame(benchmark::State& state) {
             Deal* d = app.CurrentDeal();
             worstAt = d ? d->cardNum : -1;
         }
-        drawn += drew ? 1 : 0;
         if (all.size() % 50 == 0) {
             state.PauseTiming();
             floor.Paint();
@@ -113,19 +113,15 @@ void BM_DealFrame(benchmark::State& state) {
         }
     }
     Deal* deal = app.CurrentDeal();
-    state.counters["drawn_share"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
-    auto at = [](std::vector<double> v, double p) {
-        if (v.empty()) return 0.0;
-        std::sort(v.begin(), v.end());
-        return v[static_cast<size_t>(p * (v.size() - 1))];
-    };
+    state.counters["drawn_share"] =
+        benchmark::Counter(static_cast<double>(drawnMs.size()), benchmark::Counter::kAvgIterations);
     double sum = 0;
     for (double ms : all) sum += ms;
     state.counters["floor_ms"] = floor.Median();
     state.counters["x_mean"] = all.empty() ? 0 : sum / all.size() / floor.Median();
-    state.counters["x_drawn_median"] = at(drawnMs, 0.5) / floor.Median();
-    state.counters["x_drawn_p99"] = at(drawnMs, 0.99) / floor.Median();
-    state.counters["x_worst"] = at(all, 1.0) / floor.Median();
+    state.counters["x_drawn_median"] = Percentile(drawnMs, 0.5) / floor.Median();
+    state.counters["x_drawn_p99"] = Percentile(drawnMs, 0.99) / floor.Median();
+    state.counters["x_worst"] = worst / floor.Median();
     state.SetLabel(pick.lesson + " page " + std::to_string(pick.page) + ", reopened " + std::to_string(reopened) +
                    ", at card " + std::to_string(deal ? deal->cardNum : -1) + ", worst at card " +
                    std::to_string(worstAt));

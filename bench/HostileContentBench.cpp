@@ -69,7 +69,9 @@ void BM_LayoutBoldRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutBoldRuns)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// Written links: each has a colour and an underline of its own, which Pango walks per run.
+// Written links: each has a colour and an underline of its own, whose cost in Pango grows with
+// the square of their number. Both sizes are past the layout's span limit, so this times that
+// the links beyond it, shown plain, keep the layout linear.
 void BM_LayoutWrittenLinks(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::string text;

@@ -59,11 +59,10 @@ void BM_SolverTimePerDecision(benchmark::State& state) {
             }
         }
     }
-    std::sort(times.begin(), times.end());
     state.counters["decisions"] = static_cast<double>(times.size());
-    state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2];
-    state.counters["p90_ms"] = times.empty() ? 0 : times[times.size() * 9 / 10];
-    state.counters["worst_ms"] = times.empty() ? 0 : times.back();
+    state.counters["median_ms"] = Percentile(times, 0.5);
+    state.counters["p90_ms"] = Percentile(times, 0.9);
+    state.counters["worst_ms"] = Percentile(times, 1);
 }
 BENCHMARK(BM_SolverTimePerDecision)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -33,6 +33,8 @@ engine::Button* Control(engine::GameObject* row, const char* name, const char* t
                         void (PlayTable::*action)()) {
     engine::Button* b = ui::MakeButton(row, name, "ui/rounded", {1, 1, 1, 1});
     b->colors = o->lightModeButtonColorBlock;
+    // A control that cannot be used now fades its label with its face.
+    b->fadeChildren = true;
     engine::RichText* label = ui::MakeText(b->gameObject(), "Label", text, 32, o->lightModeTextColor,
                                            engine::TextAlign::Center, true);
     ui::Fill(label->gameObject(), 6, 6, 0, 0);

@@ -18,7 +18,6 @@ namespace {
 const Color kWhite{1, 1, 1, 1};
 const Color kBarGrey{0.286f, 0.286f, 0.286f, 1};
 const Color kBadge{0.180f, 0.490f, 0.196f, 1};
-constexpr float BAR_BUTTON_WIDTH = 110;
 constexpr float ROW_MIN_HEIGHT = 96;
 constexpr float SEARCH_HEIGHT = 96;
 constexpr float SEARCH_MARGIN = 24;
@@ -60,19 +59,9 @@ void BuildGlossaryScreen(GameObject* root, GameObject* holder, Controller* c, Ga
     ui::Fill(title->gameObject(), 0, 0, 0, 0);
     title->gameObject()->rect.anchorMax = {1, 0};
     title->gameObject()->rect.pivot = {0.5f, 0};
-    title->gameObject()->rect.sizeDelta = {-2 * BAR_BUTTON_WIDTH, 75};
+    title->gameObject()->rect.sizeDelta = {-2 * ui::BAR_BUTTON_WIDTH, 75};
     title->SetVerticalAlignment(TextVAlign::Middle);
-    Button* back = ui::MakeButton(bar, "Glossary Back Button", "", {1, 1, 1, 0});
-    GameObject* backObject = back->gameObject();
-    // The bar's whole height and a thumb's width; the glyph level with the title.
-    backObject->rect.anchorMin = {0, 0};
-    backObject->rect.anchorMax = {0, 1};
-    backObject->rect.pivot = {0, 0.5f};
-    backObject->rect.sizeDelta = {BAR_BUTTON_WIDTH, 0};
-    backObject->rect.anchoredPosition = {0, 0};
-    Image* glyph = ui::MakeGlyph(backObject, "Back Icon", "icon/back", kWhite, 34);
-    glyph->gameObject()->rect.anchorMin = glyph->gameObject()->rect.anchorMax = {0.5f, 0};
-    glyph->gameObject()->rect.anchoredPosition = {0, 37.5f};
+    Button* back = ui::BarButton(bar, "Glossary Back Button", 0, "Back Icon", "icon/back", 34);
     back->onClick.push_back({c, [](Component* t) { static_cast<Controller*>(t)->CloseGlossaryScreen(); }});
 
     // ---- body: the search field above the list ----

@@ -40,7 +40,6 @@ namespace {
 
 const Color kWhite{1, 1, 1, 1};
 const Color kBarGrey{0.286f, 0.286f, 0.286f, 1};
-constexpr float BAR_BUTTON_WIDTH = 110;
 
 void SetThemeColors(GameOptions* o) {
     ColorBlock light;
@@ -91,25 +90,6 @@ Button* MenuEntry(GameObject* column, const char* name, const char* label, GameO
     return b;
 }
 
-// A control in a top bar: the bar's whole height and a thumb's width, at its left (side 0) or
-// right (side 1) end, so it is a full target whichever height the screen gives the bar.
-Button* BarButton(GameObject* bar, const char* name, float side, const char* glyphName, const char* sprite,
-                  float glyphSize) {
-    Button* b = ui::MakeButton(bar, name, "", {1, 1, 1, 0});
-    GameObject* o = b->gameObject();
-    o->rect.anchorMin = {side, 0};
-    o->rect.anchorMax = {side, 1};
-    o->rect.pivot = {side, 0.5f};
-    o->rect.sizeDelta = {BAR_BUTTON_WIDTH, 0};
-    o->rect.anchoredPosition = {0, 0};
-    // The glyph sits in the bar's lower, 75-unit band, level with the title.
-    Image* glyph = ui::MakeGlyph(o, glyphName, sprite, kWhite, glyphSize);
-    glyph->gameObject()->rect.anchorMin = glyph->gameObject()->rect.anchorMax = {0.5f, 0};
-    glyph->gameObject()->rect.pivot = {0.5f, 0.5f};
-    glyph->gameObject()->rect.anchoredPosition = {0, 37.5f};
-    return b;
-}
-
 // A panel's top bar: title in the middle, a close control on the right.
 Image* PanelTopBar(GameObject* panel, const char* name, const char* title, Button** closeOut) {
     Image* bar = ui::MakeImage(panel, name, "", kBarGrey);
@@ -120,7 +100,7 @@ Image* PanelTopBar(GameObject* panel, const char* name, const char* title, Butto
     t->gameObject()->rect.pivot = {0.5f, 0};
     t->gameObject()->rect.sizeDelta = {-200, 75};
     t->SetVerticalAlignment(TextVAlign::Middle);
-    *closeOut = BarButton(bar->gameObject(), "Close Button", 1, "Close Icon", "icon/close", 34);
+    *closeOut = ui::BarButton(bar->gameObject(), "Close Button", 1, "Close Icon", "icon/close", 34);
     return bar;
 }
 
@@ -203,7 +183,7 @@ Controller* BuildScene(Scene& scene) {
     c->topBar = ui::MakeImage(root, "Top Bar", "", kBarGrey);
     GameObject* top = c->topBar->gameObject();
     ui::TopBand(top, 115);
-    c->topBarBackButton = BarButton(top, "Back Button", 0, "Back Icon", "icon/back", 34);
+    c->topBarBackButton = ui::BarButton(top, "Back Button", 0, "Back Icon", "icon/back", 34);
     // Back goes one level up, as Home does: from a chapter page to the lesson's main page, and
     // from the main page to the list.
     c->topBarBackButton->onClick.push_back({c, [](Component* t) { static_cast<Controller*>(t)->PressHomeButton(); }});
@@ -216,9 +196,9 @@ Controller* BuildScene(Scene& scene) {
     c->chapterTitle->style().wrap = false;
     c->chapterTitle->minFitScale = 0.6f;
     c->pageNumber = ui::MakeText(top, "Page Number", "", 24, {1, 1, 1, 0.85f}, TextAlign::Right);
-    ui::Pin(c->pageNumber->gameObject(), 1, 0, 120, 75, {-BAR_BUTTON_WIDTH, 0});
+    ui::Pin(c->pageNumber->gameObject(), 1, 0, 120, 75, {-ui::BAR_BUTTON_WIDTH, 0});
     c->pageNumber->SetVerticalAlignment(TextVAlign::Middle);
-    Button* menuButton = BarButton(top, "Menu Button", 1, "Menu Icon", "icon/menu", 36);
+    Button* menuButton = ui::BarButton(top, "Menu Button", 1, "Menu Icon", "icon/menu", 36);
     menuButton->onClick.push_back({c, [](Component* t) { static_cast<Controller*>(t)->PressMenuButton(); }});
     // Where the reader is in the chapter: a thin bar along the top bar's lower edge.
     GameObject* sliderObj = top->AddChild("Chapter Progress");

@@ -83,4 +83,21 @@ engine::Image* MakeGlyph(GameObject* parent, const std::string& name, const std:
     return img;
 }
 
+engine::Button* BarButton(GameObject* bar, const std::string& name, float side, const std::string& glyphName,
+                          const std::string& sprite, float glyphSize) {
+    engine::Button* b = MakeButton(bar, name, "", {1, 1, 1, 0});
+    GameObject* o = b->gameObject();
+    o->rect.anchorMin = {side, 0};
+    o->rect.anchorMax = {side, 1};
+    o->rect.pivot = {side, 0.5f};
+    o->rect.sizeDelta = {BAR_BUTTON_WIDTH, 0};
+    o->rect.anchoredPosition = {0, 0};
+    // The glyph sits in the bar's lower, 75-unit band, level with the title.
+    engine::Image* glyph = MakeGlyph(o, glyphName, sprite, {1, 1, 1, 1}, glyphSize);
+    glyph->gameObject()->rect.anchorMin = glyph->gameObject()->rect.anchorMax = {0.5f, 0};
+    glyph->gameObject()->rect.pivot = {0.5f, 0.5f};
+    glyph->gameObject()->rect.anchoredPosition = {0, 37.5f};
+    return b;
+}
+
 }  // namespace ui

@@ -30,4 +30,11 @@ engine::Button* MakeButton(GameObject* parent, const std::string& name, const st
 engine::Image* MakeGlyph(GameObject* parent, const std::string& name, const std::string& sprite, Color color,
                          float size);
 
+// A top bar control's width: a thumb's.
+constexpr float BAR_BUTTON_WIDTH = 110;
+// A control in a top bar: the bar's whole height and a thumb's width, at its left (side 0) or
+// right (side 1) end, so it is a full target whichever height the screen gives the bar.
+engine::Button* BarButton(GameObject* bar, const std::string& name, float side, const std::string& glyphName,
+                          const std::string& sprite, float glyphSize);
+
 }  // namespace ui

@@ -77,6 +77,7 @@ std::vector<SpriteCase> AllSprites() {
         {"icon/home", 45, 45, true},     {"icon/menu", 40, 40, true},
         {"icon/back", 40, 40, true},     {"icon/clock", 36, 36, true},
         {"icon/chevronRight", 24, 24, true}, {"icon/close", 30, 50, true},
+        {"icon/check", 44, 44, true},    {"icon/search", 36, 36, true},
     };
     for (int suit = 0; suit < 4; ++suit)
         for (int rank = 0; rank < 13; ++rank) cases.push_back({FaceName(suit, rank), 64, 92, true});

@@ -8,6 +8,7 @@
 #include "app/Hand.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/OverflowScroll.h"
 #include "engine/RichText.h"
 #include "engine/Scene.h"
 #include "scene/SceneBuilder.h"
@@ -23,14 +24,17 @@ namespace {
 const Color WHITE{1, 1, 1, 1};
 const Color INK{0.118f, 0.137f, 0.157f, 1};
 
-// A phone-shaped screen on a white background under a light top bar; build adds what the
-// case is about, beneath the bar.
-std::vector<ScreenCheck::Finding> CheckScreen(const std::function<void(GameObject* root)>& build) {
+const Color LIGHT_BAR{0.9f, 0.9f, 0.9f, 1};
+
+// A phone-shaped screen on a white background under a top bar, light unless the case says
+// otherwise; build adds what the case is about, beneath the bar.
+std::vector<ScreenCheck::Finding> CheckScreen(const std::function<void(GameObject* root)>& build,
+                                              Color barColor = LIGHT_BAR) {
     engine::Scene scene(540, 1170);
     GameObject* root = scene.root();
     ui::Fill(ui::MakeImage(root, "Background", "", WHITE)->gameObject());
     build(root);
-    engine::Image* bar = ui::MakeImage(root, "Top Bar", "", {0.9f, 0.9f, 0.9f, 1});
+    engine::Image* bar = ui::MakeImage(root, "Top Bar", "", barColor);
     ui::TopBand(bar->gameObject(), 115);
     ScreenCheck check(scene, "fixture (light, 540x1170)");
     check.bars.push_back(bar->gameObject());
@@ -49,6 +53,7 @@ struct Case {
     const char* check;    // the check that must speak up, or "" for none
     const char* mention;  // a piece of its line
     std::function<void(GameObject*)> build;
+    Color barColor = LIGHT_BAR;
 };
 
 void Card(GameObject* root, float height, Color ink) {
@@ -61,6 +66,13 @@ void Card(GameObject* root, float height, Color ink) {
 void ButtonOf(GameObject* root, float size) {
     engine::Button* b = ui::MakeButton(root, "Step Button", "ui/rounded", {0.2f, 0.4f, 0.3f, 1});
     ui::Pin(b->gameObject(), 0.5f, 0.5f, size, size);
+}
+
+// Page text scrolled up until it runs under the top bar's lower edge.
+void ScrolledUnderBar(GameObject* root) {
+    GameObject* column = ui::Empty(root, "Page Column");
+    column->AddComponent<engine::OverflowScroll>();
+    ui::Pin(ui::MakeText(column, "Page Text", "Under the bar", 34, INK)->gameObject(), 0.5f, 1, 400, 50, {0, -100});
 }
 
 void FadedButton(GameObject* root, bool interactable) {
@@ -94,12 +106,17 @@ const Case CASES[] = {
     {"label under the top bar", "placement", "text \"Under the bar\" (Page Text) lies under the Top Bar", [](GameObject* r) {
          ui::Pin(ui::MakeText(r, "Page Text", "Under the bar", 34, INK)->gameObject(), 0.5f, 1, 400, 50, {0, -20});
      }},
+    // An opaque bar hides scrolled text where they meet, so the dark ink is read only on the
+    // white beside it; a see-through bar shows the text over its controls.
+    {"scrolled text under an opaque dark bar", "", "", ScrolledUnderBar, {0.286f, 0.286f, 0.286f, 1}},
+    {"scrolled text under a see-through bar", "placement", "text \"Under the bar\" (Page Text) lies under the Top Bar",
+     ScrolledUnderBar, {0.9f, 0.9f, 0.9f, 0.5f}},
 };
 
 TEST(ScreenCheckTest, EachCheckCatchesItsFault) {
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
-        const std::vector<ScreenCheck::Finding> findings = CheckScreen(c.build);
+        const std::vector<ScreenCheck::Finding> findings = CheckScreen(c.build, c.barColor);
         if (std::string(c.check).empty()) {
             EXPECT_TRUE(findings.empty()) << Lines(findings);
             continue;

@@ -18,9 +18,9 @@ using headless::Member;
 using headless::RunResult;
 using headless::Slurp;
 
-// Runs the app headless on a script; returns its exit code and what it printed.
+// Runs the app headless on a script, with the shipped course; its exit code and what it printed.
 RunResult RunScript(const std::string& script, const fs::path& dir) {
-    return headless::Run(script, dir, fs::path(DOVRETH_SOURCE_DIR) / "resources", dir / "prefs.json");
+    return headless::Run(script, dir, DOVRETH_SOURCE_DIR "/resources", dir / "prefs.json");
 }
 
 // Runs a shell command; returns its exit code and what it printed on both streams.
@@ -141,6 +141,10 @@ TEST(Headless, TimingsFileHasALineAFrameAndARestingPageIsNotDrawn) {
     EXPECT_EQ(drawnLate, 0) << "the home screen at rest";
     EXPECT_GT(fs::file_size(dir / "shot.png"), 1000u);
 
-    RunResult bad = RunCommand(std::string(DOVRETH_BINARY) + " --timings x.txt");
-    EXPECT_EQ(bad.code, 2) << "timings are for headless runs";
+    // Refused before any window is opened: without a display, too, it is the usage error.
+    RunResult bad = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 " + std::string(DOVRETH_BINARY) +
+                               " --timings " + (dir / "windowed.txt").string());
+    EXPECT_EQ(bad.code, 2) << "timings are for headless runs: " << bad.out;
+    EXPECT_NE(bad.out.find("--timings is for --headless runs"), std::string::npos) << bad.out;
+    EXPECT_FALSE(fs::exists(dir / "windowed.txt"));
 }

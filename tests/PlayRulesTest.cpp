@@ -1,11 +1,13 @@
 // The rules of the play table without a scene: positions built from hand strings, who wins a
-// trick, what the reader may tap and why not, and which best card an app seat plays.
+// trick, what the reader may tap and why not, which best card an app seat plays, and what the
+// table says of a costly card and of the result.
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
 #include "app/play/PlayPosition.h"
 #include "app/play/PlayRules.h"
+#include "app/play/PlayTexts.h"
 
 namespace {
 
@@ -150,6 +152,26 @@ TEST(PlayRules, AnAppSeatPlaysTheRecordedCardIfBestElseTheLowestBestInTheSuitLed
         EXPECT_EQ(PlayRules::Choose(best, recorded, c.suitLed).ToString(), c.played);
     }
     EXPECT_THROW(PlayRules::Choose({}, std::nullopt, std::nullopt), std::logic_error);
+}
+
+TEST(PlayTexts, TheSummarySaysMadeOrDownForAWholeDealAndCountsAnEndingsTricksOfItsOwn) {
+    const std::string nothingLost = "\nYour cards lost nothing against double-dummy play.";
+    struct Case {
+        PlayTexts::Result r;
+        std::string said;
+    } cases[] = {
+        {{true, 9, 13, "3NT", 0, true}, "You took 9 tricks: 3NT made." + nothingLost},
+        {{true, 8, 13, "4S", 1, true},
+         "You took 8 tricks: 4!S down two.\nYour cards cost 1 trick against double-dummy play."},
+        {{false, 11, 13, "4H", 0, true}, "Declarer took 11 tricks: 4!H made with an overtrick." + nothingLost},
+        {{true, 13, 13, "1D", 2, false},
+         "You took 13 tricks: 1!D made with six overtricks.\nYour cards cost 2 tricks against double-dummy play."
+         "\nFinish played some of your cards, so this result does not count as your best."},
+        {{true, 6, 13, "7C", 0, true}, "You took 6 tricks: 7!C down seven." + nothingLost},
+        {{true, 1, 4, "1NT", 0, true}, "You took 1 trick of 4." + nothingLost},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlayTexts::Summary(c.r), c.said);
+    EXPECT_EQ(PlayTexts::Verdict(2, 9), "That card cost two tricks: the best play now takes 9 tricks, two fewer than before.");
 }
 
 }  // namespace

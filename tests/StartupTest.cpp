@@ -84,7 +84,8 @@ TEST(Startup, BrokenLoadersAreLoggedAndTheSavedPlaceStillOpens) {
         if (c.logged) {
             EXPECT_TRUE(Logged(c.logged)) << "the loader's error is in the log";
         } else {
-            EXPECT_FALSE(Logged(c.file));
+            // A loader's error names the resource without its extension.
+            EXPECT_FALSE(Logged(fs::path(c.file).replace_extension().string())) << "the catalog loads";
             ASSERT_EQ(controller->lessons.size(), 1u);
             EXPECT_EQ(controller->lessons[0].description, "deep");
         }

@@ -47,17 +47,12 @@ void ContinueReading::Remember() {
     // The main page is a table of contents: the reading place is the last page of text.
     if (!navigator->curLesson || navigator->curPage < 1) return;
     if (navigator->subapp != Subapp::LESSONS && navigator->subapp != Subapp::PRACTICE_DEALS) return;
-    std::string chapter;
-    for (const Chapter& c : library->chapters)
-        if (c.endPage > navigator->curPage) {
-            chapter = c.shortName;
-            break;
-        }
+    const int chapter = navigator->ChapterIndexOfPage();
     engine::PreferenceStore& prefs = Prefs();
     prefs.SetInt(SUBAPP_KEY, static_cast<int>(navigator->subapp));
     prefs.SetString(LESSON_KEY, *navigator->curLesson);
     prefs.SetInt(PAGE_KEY, navigator->curPage);
-    prefs.SetString(CHAPTER_KEY, chapter);
+    prefs.SetString(CHAPTER_KEY, chapter < 0 ? "" : library->chapters[chapter].shortName);
 }
 
 std::string ContinueReading::CardText(const Place& place) const {

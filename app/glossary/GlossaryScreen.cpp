@@ -4,6 +4,7 @@
 #include "app/GameOptions.h"
 #include "app/GlossaryPane.h"
 #include "app/PageRenderer.h"
+#include "app/SceneAccess.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -18,8 +19,6 @@ std::string Lower(std::string s) {
     for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return s;
 }
-
-bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 
 }  // namespace
 

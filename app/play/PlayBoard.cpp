@@ -77,12 +77,8 @@ void PlayBoard::Build(engine::GameObject* slot, DealManager* dealManager, const 
     const std::string trump = record.contract && record.contract->size() > 1 ? record.contract->substr(1, 1) : "S";
     const std::string* hands[] = {&record.north, &record.east, &record.south, &record.west};
     for (int seat = 0; seat < 4; ++seat) {
-        Hand* hand = SeatHand(seat);
-        hand->SetCards(*hands[seat], std::string(1, "NESW"[seat]), trump, std::nullopt);
-        if (faceUp[seat])
-            hand->ShowCards();
-        else
-            hand->HideCards();
+        SeatHand(seat)->SetCards(*hands[seat], std::string(1, "NESW"[seat]), trump, std::nullopt);
+        SetFaceUp(seat, faceUp[seat]);
     }
     table->SetContract(record.contract, record.declarer);
     Formatter::FormatText(table->contractText, options, false, false);
@@ -156,11 +152,11 @@ bool PlayBoard::Advance(float dt, const std::vector<Play>& plays, bool finished)
         }
         return true;
     }
-    if (shown < static_cast<int>(plays.size())) StartMove(plays[shown], shown, plays);
+    if (shown < static_cast<int>(plays.size())) StartMove(plays[shown], shown);
     return false;
 }
 
-void PlayBoard::StartMove(const Play& play, int index, const std::vector<Play>&) {
+void PlayBoard::StartMove(const Play& play, int index) {
     Mark(-1, {}, {});
     if (index % 4 == 0) OrderSeats(play.seat);
     movingHand = SeatHand(play.seat);

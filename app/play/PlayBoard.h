@@ -58,7 +58,7 @@ public:
     std::vector<engine::GameObject*> Shown(Card card) const;
 
 private:
-    void StartMove(const Play& play, int index, const std::vector<Play>& plays);
+    void StartMove(const Play& play, int index);
     void OrderSeats(int leader);
     void ClearTrick(const std::vector<Play>& plays, int firstCard);
     Hand* movingHand = nullptr;

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 #include <algorithm>
 #include <stdexcept>
+#include "app/ContentXml.h"
 #include "app/Deal.h"
 #include "app/DealData.h"
 #include "app/DealManager.h"
@@ -27,17 +28,12 @@ const std::string STRAINS = "SHDCN";
 
 std::vector<Card> RecordedPlay(const DealData& record) {
     std::vector<Card> out;
-    for (const Trick& t : record.tricks) {
-        size_t from = 0;
-        while (from <= t.trick.size()) {
-            const size_t dot = t.trick.find('.', from);
-            std::optional<Card> c = Card::Parse(t.trick.substr(from, dot == std::string::npos ? std::string::npos : dot - from));
+    for (const Trick& t : record.tricks)
+        for (const std::string& piece : SplitAtDots(t.trick)) {
+            std::optional<Card> c = Card::Parse(piece);
             if (!c) return out;  // the record's play ends at its first card that is not one
             out.push_back(*c);
-            if (dot == std::string::npos) break;
-            from = dot + 1;
         }
-    }
     return out;
 }
 
@@ -54,9 +50,7 @@ void SetLabel(engine::RichText* label, const std::string& text, const GameOption
 
 PlayTable* PlayTable::Render(const pugi::xml_node& node, engine::GameObject* layout, DealManager* dealManager,
                              bool offscreen) {
-    pugi::xml_attribute id = node.attribute("id");
-    if (!id) throw std::runtime_error("PlayDeal element has no \"id\" attribute");
-    const std::string dealId = id.value();
+    const std::string dealId = RequiredAttribute(node, "id", "PlayDeal element");
     if (!dealManager) throw std::runtime_error("No DealManager to build PlayDeal " + dealId);
     auto found = dealManager->deals.find(dealId);
     if (found == dealManager->deals.end()) throw std::runtime_error("PlayDeal names the unknown deal " + dealId);
@@ -145,6 +139,7 @@ void PlayTable::Begin(const DealData& deal, const std::string& seat) {
             panel->color = dark ? o.darkModeButtonColorBlock.normalColor : o.lightModeButtonColorBlock.normalColor;
     if (summaryText) summaryText->color = text;
     if (hintButton) hintButton->gameObject()->SetActive(hintsShown);
+    if (watchButton) watchButton->gameObject()->SetActive(!recorded.empty() && deal.visibleHands.has_value());
     Refresh();
 }
 
@@ -179,24 +174,17 @@ void PlayTable::ReadNotes(const pugi::xml_node& node) {
 
 void PlayTable::ReplayTo(size_t count) {
     count = std::min(count, plays.size());
-    std::vector<PlayBoard::Play> kept(plays.begin(), plays.begin() + static_cast<long>(count));
-    std::vector<bool> keptByReader(byReader.begin(), byReader.begin() + static_cast<long>(count));
-    std::vector<int> keptCosts(costs.begin(), costs.begin() + static_cast<long>(count));
-    plays.clear();
-    byReader.clear();
-    costs.clear();
-    readerWonBefore.clear();
-    tallyAfter.clear();
+    // What each kept play recorded was read off the same cards, so it stays as it was.
+    plays.resize(count);
+    byReader.resize(count);
+    costs.resize(count);
+    readerWonBefore.resize(count);
+    tallyAfter.resize(count);
     position = start;
     lost = 0;
-    for (size_t k = 0; k < kept.size(); ++k) {
-        readerWonBefore.push_back(ReaderTricks());
-        position.Play(kept[k].card);
-        plays.push_back(kept[k]);
-        byReader.push_back(keptByReader[k]);
-        costs.push_back(keptCosts[k]);
-        tallyAfter.emplace_back(position.tricksNS, position.tricksEW);
-        if (keptCosts[k] > 0) lost += keptCosts[k];
+    for (size_t k = 0; k < count; ++k) {
+        position.Play(plays[k].card);
+        if (costs[k] > 0) lost += costs[k];
     }
     // Answers for the positions kept stay true; the one on its way may be for a later one.
     for (auto it = analyses.begin(); it != analyses.end();)
@@ -258,10 +246,7 @@ void PlayTable::ApplyAnswers() {
         if (costs[k] == PENDING) Judge(k);
     auto now = analyses.find(plays.size());
     if (now != analyses.end()) {
-        const int best = now->second.Best();
-        const int declarerWon = PlayPosition::NorthSouth(declarer) ? position.tricksNS : position.tricksEW;
-        const bool declarerToPlay = PlayPosition::NorthSouth(position.ToPlay()) == PlayPosition::NorthSouth(declarer);
-        ddTricks = declarerWon + (declarerToPlay ? best : position.TricksLeft() - best);
+        ddTricks = DeclarerTricksIfToPlayTakes(now->second.Best());
         if (hintWanted && ReaderToPlay()) {
             // In the order the hand shows them, as the legal cards are listed.
             const std::vector<Card> best = now->second.BestCards();
@@ -271,7 +256,7 @@ void PlayTable::ApplyAnswers() {
             hintWanted = false;
         }
     }
-    if (position.Finished()) ddTricks = PlayPosition::NorthSouth(declarer) ? position.tricksNS : position.tricksEW;
+    if (position.Finished()) ddTricks = DeclarerTricks();
 }
 
 void PlayTable::Judge(size_t index) {
@@ -300,8 +285,7 @@ void PlayTable::PlayAppSeat() {
     }
     auto found = analyses.find(n);
     if (found == analyses.end()) return;
-    bool onRecordedLine = n < recorded.size();
-    for (size_t k = 0; k < n && onRecordedLine; ++k) onRecordedLine = plays[k].card == recorded[k];
+    const bool onRecordedLine = n < recorded.size() && OnRecordedLine();
     std::optional<int> suitLed;
     if (!position.trick.empty()) suitLed = position.trick.front().suit;
     Commit(PlayRules::Choose(found->second.BestCards(), onRecordedLine ? std::optional<Card>(recorded[n]) : std::nullopt,
@@ -331,9 +315,7 @@ void PlayTable::Commit(Card card, bool chosenByReader) {
     // The card's own score is the best its side can do after it: the table's count follows at once.
     if (auto known = analyses.find(plays.size()); known != analyses.end()) {
         const int after = known->second.TricksAfter(card);
-        const int declarerWon = PlayPosition::NorthSouth(declarer) ? position.tricksNS : position.tricksEW;
-        const bool declarerSide = PlayPosition::NorthSouth(seat) == PlayPosition::NorthSouth(declarer);
-        if (after >= 0) ddTricks = declarerWon + (declarerSide ? after : position.TricksLeft() - after);
+        if (after >= 0) ddTricks = DeclarerTricksIfToPlayTakes(after);
     }
     position.Play(card);
     plays.push_back({seat, card});
@@ -352,6 +334,11 @@ void PlayTable::Commit(Card card, bool chosenByReader) {
     if (position.Finished()) EndOfDeal();
 }
 
+int PlayTable::DeclarerTricksIfToPlayTakes(int tricks) const {
+    const bool declarerToPlay = PlayPosition::NorthSouth(position.ToPlay()) == PlayPosition::NorthSouth(declarer);
+    return DeclarerTricks() + (declarerToPlay ? tricks : position.TricksLeft() - tricks);
+}
+
 bool PlayTable::ReaderToPlay() const {
     return !position.Finished() && !finishing && !watching && seats.reader[position.ToPlay()];
 }
@@ -359,13 +346,18 @@ bool PlayTable::ReaderToPlay() const {
 std::string PlayTable::NoteNow() const {
     if (!ReaderToPlay()) return "";
     auto note = notes.find(position.tricksNS + position.tricksEW + 1);
-    if (note == notes.end() || plays.size() > recorded.size()) return "";
     // The note speaks of the position the deal was written for, once, before the reader's card.
+    if (note == notes.end() || !OnRecordedLine()) return "";
     for (size_t k = plays.size() - position.trick.size(); k < plays.size(); ++k)
         if (seats.reader[plays[k].seat]) return "";
-    for (size_t k = 0; k < plays.size(); ++k)
-        if (plays[k].card != recorded[k]) return "";
     return note->second;
+}
+
+bool PlayTable::OnRecordedLine() const {
+    if (plays.size() > recorded.size()) return false;
+    for (size_t k = 0; k < plays.size(); ++k)
+        if (plays[k].card != recorded[k]) return false;
+    return true;
 }
 
 std::string PlayTable::Prompt() const {
@@ -408,17 +400,12 @@ void PlayTable::Refresh() {
             SetLabel(summaryText, summary, options, true);
         }
     }
-    if (watchButton) watchButton->gameObject()->SetActive(!recorded.empty() && record->visibleHands.has_value());
     const bool canUndo = std::find(byReader.begin(), byReader.end(), true) != byReader.end();
     const bool canFinish = !position.Finished() && !finishing && !solverFailed;
     // Without a solver there is nothing to hint: the button would only promise what cannot come.
     for (auto [button, on] : {std::pair{hintButton, ReaderToPlay() && !solverFailed}, std::pair{undoButton, canUndo},
                               std::pair{finishButton, canFinish}}) {
-        if (!button || button->interactable == on) continue;
-        button->interactable = on;
-        // The face fades through the button's colours; its label fades with it.
-        for (engine::RichText* label : button->gameObject()->GetComponentsInChildren<engine::RichText>(true))
-            label->color.a = on ? 1.0f : 0.4f;
+        if (button) button->interactable = on;
     }
 }
 
@@ -517,7 +504,7 @@ std::optional<int> PlayTable::SavedBest() const {
 std::string PlayTable::EndSummary() const {
     PlayTexts::Result r;
     r.readerDeclares = ReaderSide(declarer);
-    r.declarerTricks = PlayPosition::NorthSouth(declarer) ? position.tricksNS : position.tricksEW;
+    r.declarerTricks = DeclarerTricks();
     r.cardsPerHand = start.cardsPerHand;
     r.contract = record->contract.value_or("");
     r.lost = lost;

@@ -119,12 +119,17 @@ private:
     bool ReaderSide(int seat) const { return PlayPosition::NorthSouth(seat) == readerNorthSouth; }
     bool ReaderToPlay() const;
     int ReaderTricks() const { return readerNorthSouth ? position.tricksNS : position.tricksEW; }
+    int DeclarerTricks() const { return PlayPosition::NorthSouth(declarer) ? position.tricksNS : position.tricksEW; }
+    // Declarer's tricks at the end of the deal when the side to play takes `tricks` of those left.
+    int DeclarerTricksIfToPlayTakes(int tricks) const;
     bool ReaderPlayedAll() const;
     std::optional<int> SavedBest() const;
     std::string EndSummary() const;
     std::string Prompt() const;
     void ReadNotes(const pugi::xml_node& node);
     std::string NoteNow() const;
+    // Whether every card so far is the deal's recorded one.
+    bool OnRecordedLine() const;
 
     const DealData* record = nullptr;
     DealManager* dealManager = nullptr;

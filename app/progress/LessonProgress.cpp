@@ -1,6 +1,7 @@
 #include "app/progress/LessonProgress.h"
 #include <algorithm>
 #include <pugixml.hpp>
+#include "app/Chapter.h"
 #include "app/ChapterButton.h"
 #include "app/GameOptions.h"
 #include "app/PageRenderer.h"
@@ -46,7 +47,7 @@ std::optional<float> LessonProgress::Of(const std::string& path, const std::stri
     const engine::PreferenceStore& prefs = Prefs();
     float sum = 0;
     for (int i : chapters)
-        sum += std::clamp(prefs.GetFloat(path + "_" + std::to_string(i) + "progress", 0.0f), 0.0f, 1.0f);
+        sum += std::clamp(prefs.GetFloat(ChapterProgressKey(path, static_cast<size_t>(i)), 0.0f), 0.0f, 1.0f);
     return sum / static_cast<float>(chapters.size());
 }
 

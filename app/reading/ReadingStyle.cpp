@@ -1,11 +1,11 @@
 #include "app/reading/ReadingStyle.h"
-#include <cstring>
 #include "app/GameOptions.h"
 #include "app/GlossaryPane.h"
 #include "app/HandDiagram.h"
 #include "app/HandDiagramManager.h"
 #include "app/PageRenderer.h"
 #include "app/SceneAccess.h"
+#include "app/TextLink.h"
 #include "engine/GameObject.h"
 #include "engine/RichText.h"
 
@@ -18,11 +18,7 @@ std::vector<engine::RichText*> LabelsIn(engine::GameObject* o) {
     return o ? o->GetComponentsInChildren<engine::RichText>(true) : std::vector<engine::RichText*>{};
 }
 
-bool CarriesLinks(const engine::RichText* label) {
-    for (const auto& c : label->gameObject()->components())
-        if (std::strcmp(c->TypeName(), "TextLink") == 0) return true;
-    return false;
-}
+bool CarriesLinks(const engine::RichText* label) { return label->gameObject()->GetComponent<TextLink>() != nullptr; }
 
 // The templates whose labels show the course's words, and the comment label of a diagram.
 std::vector<engine::RichText*> ReadingLabels(const PageRenderer& r) {

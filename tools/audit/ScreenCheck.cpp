@@ -68,6 +68,12 @@ bool OnDisabledButton(const GameObject* o) {
     return false;
 }
 
+// A bar whose face hides what scrolls beneath it.
+bool OpaqueBar(const GameObject* bar) {
+    auto* face = bar->GetComponent<engine::Image>();
+    return face && face->enabled && face->EffectiveColor().a >= 0.95f;
+}
+
 double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
 double Luminance(Color c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
@@ -188,8 +194,7 @@ void ScreenCheck::Collect() {
         if (Scrolls(s.object))
             for (const GameObject* bar : bars) {
                 auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& b) { return b.object == bar; });
-                auto* face = bar->GetComponent<engine::Image>();
-                if (it == seen_.end() || it->order < s.order || !face || face->EffectiveColor().a < 0.95f) continue;
+                if (it == seen_.end() || it->order < s.order || !OpaqueBar(bar)) continue;
                 const Rect& b = it->rect;
                 if (b.y <= EDGE_SLACK) {
                     const float top = std::max(shown.y, b.y + b.h);
@@ -359,8 +364,7 @@ void ScreenCheck::CheckPlacement() {
             if (o == bar || IsAncestor(bar, o) || IsAncestor(o, bar)) continue;
             // Scrolled content passing under an opaque bar is hidden there and comes back into
             // view as the reader scrolls; through a see-through bar it shows over the controls.
-            auto* face = bar->GetComponent<engine::Image>();
-            if (Scrolls(o) && face && face->enabled && face->EffectiveColor().a >= 0.95f) continue;
+            if (Scrolls(o) && OpaqueBar(bar)) continue;
             if (Meets(r.Intersect(screen), it->rect, OVERLAP_SLACK))
                 Add("placement", t.name + " lies under the " + Name(bar));
         }

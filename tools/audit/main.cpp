@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "engine/Log.h"
@@ -81,14 +82,14 @@ std::string Encode(const Result& r) {
 Result Decode(const std::string& text) {
     Result r;
     const size_t eol = text.find('\n');
-    int n[5] = {0, 0, 0, 0, 0};
-    if (eol == std::string::npos ||
-        std::sscanf(text.c_str(), "%d %d %d %d %d %d", &r.stops, &n[0], &n[1], &n[2], &n[3], &n[4]) != 6) {
+    std::istringstream header(text.substr(0, eol));
+    header >> r.stops;
+    for (const char* check : CHECKS)
+        if (int n = 0; header >> n && n) r.counts[check] = n;
+    if (eol == std::string::npos || !header) {
         r.ok = false;
         return r;
     }
-    for (int i = 0; i < 5; ++i)
-        if (n[i]) r.counts[CHECKS[i]] = n[i];
     r.findings = text.substr(eol + 1);
     return r;
 }

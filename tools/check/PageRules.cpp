@@ -303,20 +303,28 @@ void PageRules::CheckAuction(const SourceDocument& doc, pugi::xml_node auction) 
                                               "\" (None, NS, N, S, EW, E, W, Both or All)");
 }
 
-void PageRules::CheckDeal(const SourceDocument& doc, pugi::xml_node node) {
-    const int line = doc.Line(node);
+const CheckedDeal* PageRules::NamedDeal(const SourceDocument& doc, pugi::xml_node node, std::string& what) {
+    const std::string element = node.name();
     auto id = Attribute(node, "id");
     if (!id) {
-        findings_.Error(doc.Path(), line, "Deal has no \"id\"");
-        return;
+        findings_.Error(doc.Path(), doc.Line(node), element + " has no \"id\"");
+        return nullptr;
     }
-    const std::string what = "Deal \"" + *id + "\"";
+    what = element + " \"" + *id + "\"";
     auto found = tables_.deals.find(*id);
     if (found == tables_.deals.end()) {
-        findings_.Error(doc.Path(), line, what + ": no deal file defines this id");
-        return;
+        findings_.Error(doc.Path(), doc.Line(node), what + ": no deal file defines this id");
+        return nullptr;
     }
-    const CheckedDeal& deal = tables_.records[found->second];
+    return &tables_.records[found->second];
+}
+
+void PageRules::CheckDeal(const SourceDocument& doc, pugi::xml_node node) {
+    const int line = doc.Line(node);
+    std::string what;
+    const CheckedDeal* named = NamedDeal(doc, node, what);
+    if (!named) return;
+    const CheckedDeal& deal = *named;
     if (!deal.visibleHands)
         findings_.Error(doc.Path(), line, what + ": the deal has no visibleHands (" + deal.path + ":" +
                                               std::to_string(deal.line) + "), so its table cannot be built");
@@ -356,18 +364,10 @@ void PageRules::CheckHandDiagram(const SourceDocument& doc, pugi::xml_node node)
 
 void PageRules::CheckPlayDeal(const SourceDocument& doc, pugi::xml_node node) {
     const int line = doc.Line(node);
-    auto id = Attribute(node, "id");
-    if (!id) {
-        findings_.Error(doc.Path(), line, "PlayDeal has no \"id\"");
-        return;
-    }
-    const std::string what = "PlayDeal \"" + *id + "\"";
-    auto found = tables_.deals.find(*id);
-    if (found == tables_.deals.end()) {
-        findings_.Error(doc.Path(), line, what + ": no deal file defines this id");
-        return;
-    }
-    const CheckedDeal& deal = tables_.records[found->second];
+    std::string what;
+    const CheckedDeal* named = NamedDeal(doc, node, what);
+    if (!named) return;
+    const CheckedDeal& deal = *named;
     const std::string where = " (" + deal.path + ":" + std::to_string(deal.line) + ")";
     // The table plays the whole deal, so it needs every card and a contract to play.
     if (!deal.layoutValid) findings_.Error(doc.Path(), line, what + ": the deal's hands are not a full deal" + where);
@@ -381,10 +381,7 @@ void PageRules::CheckPlayDeal(const SourceDocument& doc, pugi::xml_node node) {
         findings_.Error(doc.Path(), line, what + ": seat \"" + *seat + "\" is not N, E, S or W");
     if (auto hints = Attribute(node, "hints"); hints && *hints != "true" && *hints != "false")
         findings_.Error(doc.Path(), line, what + ": hints \"" + *hints + "\" is not true or false");
-    const int cardsPerHand =
-        deal.layoutValid ? static_cast<int>(std::count_if(deal.hands[0].begin(), deal.hands[0].end(),
-                                                          [](char c) { return c != '.'; }))
-                         : 13;
+    const int cardsPerHand = deal.layoutValid ? DealRules::CardCount(deal.hands[0]) : 13;
     std::set<int> noted;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         const std::string name = SourceDocument::NodeName(child);
@@ -399,8 +396,7 @@ void PageRules::CheckPlayDeal(const SourceDocument& doc, pugi::xml_node node) {
             continue;
         }
         const std::string trick = Attribute(child, "trick").value_or("");
-        const bool number = !trick.empty() && trick.size() <= 2 && trick.find_first_not_of("0123456789") == std::string::npos;
-        const int n = number ? std::stoi(trick) : 0;
+        const int n = IsNumber(trick) ? std::stoi(trick) : 0;
         if (n < 1 || n > cardsPerHand) {
             findings_.Error(doc.Path(), at, what + ": Note trick \"" + trick + "\" is not a trick from 1 to " +
                                                 std::to_string(cardsPerHand));

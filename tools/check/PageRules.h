@@ -56,6 +56,9 @@ private:
     void CheckChapterList(const SourceDocument& doc, pugi::xml_node list, const Folder& folder);
     void CheckHand(const SourceDocument& doc, pugi::xml_node hand);
     void CheckAuction(const SourceDocument& doc, pugi::xml_node auction);
+    // The deal a Deal or PlayDeal names by its id, with `what` set to the element and that id
+    // for the caller's findings; nullptr once a missing id or an unknown deal is reported.
+    const CheckedDeal* NamedDeal(const SourceDocument& doc, pugi::xml_node node, std::string& what);
     void CheckDeal(const SourceDocument& doc, pugi::xml_node deal);
     void CheckHandDiagram(const SourceDocument& doc, pugi::xml_node diagram);
     void CheckPlayDeal(const SourceDocument& doc, pugi::xml_node playDeal);
