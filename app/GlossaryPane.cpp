@@ -121,7 +121,6 @@ bool GlossaryPane::LoadTerm(const std::string& requested) {
 }
 
 void GlossaryPane::RemapReferences(const engine::RefRemap& r) {
-    r.Fix(controller);
     r.Fix(titleText);
     r.Fix(bodyText);
 }

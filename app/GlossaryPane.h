@@ -7,12 +7,9 @@
 #include "engine/Component.h"
 
 namespace engine { class RichText; }
-class Controller;
-
 class GlossaryPane : public engine::Component {
     DOVRETH_COMPONENT(GlossaryPane)
 public:
-    Controller* controller = nullptr;  // the scene's Controller, which shows the pane
     engine::RichText* titleText = nullptr;
     engine::RichText* bodyText = nullptr;
     // Term, as the file writes it, to its definition as written.

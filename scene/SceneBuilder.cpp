@@ -175,7 +175,6 @@ Controller* BuildScene(Scene& scene) {
     RichText* hint = ui::MakeText(card->gameObject(), "Glossary Hint", "Tap anywhere to close", 24,
                                   {0.34f, 0.36f, 0.39f, 1}, TextAlign::Right);
     hint->raycastTarget = false;
-    glossary->controller = c;
     c->glossaryPane = glossary;
     pane->SetActive(false);
 

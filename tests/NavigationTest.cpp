@@ -677,9 +677,7 @@ TEST(GlossaryLookup, LowerCaseKeysNullEntriesAndLoops) {
     GlossaryPane* pane = scene.root()->AddChild("Pane")->AddComponent<GlossaryPane>();
     pane->titleText = pane->gameObject()->AddChild("T")->AddComponent<engine::RichText>();
     pane->bodyText = pane->gameObject()->AddChild("B")->AddComponent<engine::RichText>();
-    Controller* controller = scene.root()->AddChild("Controller")->AddComponent<Controller>();
-    controller->options = scene.root()->AddChild("Options")->AddComponent<GameOptions>();
-    pane->controller = controller;
+    scene.root()->AddChild("Options")->AddComponent<GameOptions>();  // the body's suit colours
     pane->glossaryTerms = GlossaryPane::ParseGlossary(
         "Capital,never found\nnothing,null\nloop,>round\nround,>loop\ntwo,First.\\nSecond.\n");
     EXPECT_FALSE(pane->LoadTerm("Capital"));

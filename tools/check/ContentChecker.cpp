@@ -430,10 +430,6 @@ void ContentChecker::CheckDoubleDummy() {
             contracts.push_back({d.hands, DealRules::ContractStrain(*d.contract), d.declarer});
         }
     }
-    if (!DoubleDummy::Available()) {
-        findings_.Warning(".", 0, "built without the double-dummy solver: plays are not analysed");
-        return;
-    }
     // The report shows whole tables; otherwise one solve per contract is enough.
     std::vector<DoubleDummy::Table> tables;
     std::vector<int> contractTricks;

@@ -4,19 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include "tools/check/DealRules.h"
-#ifdef DOVRETH_HAVE_DDS
 #include <dds/dll.h>
-#endif
-
-bool DoubleDummy::Available() {
-#ifdef DOVRETH_HAVE_DDS
-    return true;
-#else
-    return false;
-#endif
-}
-
-#ifdef DOVRETH_HAVE_DDS
 
 namespace {
 
@@ -101,14 +89,3 @@ std::vector<DoubleDummy::Table> DoubleDummy::Solve(const std::vector<Hands>& dea
     return tables;
 }
 
-#else
-
-std::vector<DoubleDummy::Table> DoubleDummy::Solve(const std::vector<Hands>&) {
-    throw std::runtime_error("built without the double-dummy solver");
-}
-
-std::vector<int> DoubleDummy::SolveContracts(const std::vector<Contract>&) {
-    throw std::runtime_error("built without the double-dummy solver");
-}
-
-#endif

@@ -11,7 +11,6 @@ public:
     // opponent leads. Strains S H D C N, seats N E S W.
     using Table = std::array<std::array<int, 4>, 5>;
 
-    static bool Available();
     struct Contract {
         Hands hands;
         int strain;    // S H D C N
