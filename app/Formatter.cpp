@@ -99,6 +99,9 @@ const Pattern& RunPattern() {
     return pattern;
 }
 
+// The white space the pattern's \s matches among ASCII characters.
+bool AsciiSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // ---- 2. Pairing passes ------------------------------------------------------------------
 
 // Start offsets of marker in text, left to right; each search resumes after the previous hit.
@@ -212,6 +215,15 @@ std::string Formatter::SuitGlyphs(std::string text) {
 // The runs are found with the same pattern rather than with \A and \z: around a broken UTF-8
 // sequence PCRE2 treats each valid fragment's edges as subject edges.
 std::string Formatter::Trim(const std::string& text) {
+    // Most texts start and end with ASCII: trimmed here, without the pattern (a page build
+    // trims every text). Where an end is not ASCII, it may be Unicode white space, which the
+    // pattern knows.
+    size_t b = 0, e = text.size();
+    while (b < e && AsciiSpace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && AsciiSpace(static_cast<unsigned char>(text[e - 1]))) --e;
+    if (b == e) return std::string();
+    if (static_cast<unsigned char>(text[b]) < 0x80 && static_cast<unsigned char>(text[e - 1]) < 0x80)
+        return text.substr(b, e - b);
     const auto runs = RunPattern().Matches(text);
     size_t begin = 0, end = text.size();
     if (!runs.empty() && runs.front().first == 0) begin = runs.front().second;

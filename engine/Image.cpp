@@ -31,10 +31,17 @@ Rect Image::OpaqueRect(float w, float h) const {
         if (sprite->opaqueInset < 0) return {};
         inset = sprite->opaqueInset;
     }
-    float right = w - inset;
-    if (filled) right = std::min(right, w * std::clamp(fillAmount, 0.0f, 1.0f));
-    if (right - inset <= 0 || h - 2 * inset <= 0) return {};
-    return {inset, inset, right - inset, h - 2 * inset};
+    // Only the corner squares may show through: of the two bands that cross the box between
+    // them, the larger. Along a panel's long side it hides the inner part of the shadow
+    // under it.
+    const float right = filled ? std::min(w, w * std::clamp(fillAmount, 0.0f, 1.0f)) : w;
+    const Rect wide{0, inset, right, h - 2 * inset};
+    const Rect tall{inset, 0, std::min(right, w - inset) - inset, h};
+    const bool wideOk = wide.w > 0 && wide.h > 0, tallOk = tall.w > 0 && tall.h > 0;
+    if (!wideOk && !tallOk) return {};
+    if (!tallOk) return wide;
+    if (!wideOk) return tall;
+    return wide.w * wide.h >= tall.w * tall.h ? wide : tall;
 }
 
 void Image::HashDrawState(StateHash& h) const { h.Add(sprite).Add(filled).Add(fillAmount); }

@@ -19,8 +19,9 @@ struct Sprite {
     // along their length, and a centre of one colour. The renderer then rasterises one small
     // box and stretches it, instead of one raster per size (panels, shadows).
     float slice = 0;
-    // At 0 or above: with an opaque tint, what it draws covers the box inset by this many
-    // units on every side wholly, so the scene need not paint what lies under that part.
+    // At 0 or above: with an opaque tint, what it draws covers the box wholly but for its
+    // four corner squares of this many units (a rounded panel's corners), so the scene need
+    // not paint what lies under the rest.
     float opaqueInset = -1;
 };
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <list>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -59,6 +61,7 @@ struct Cache {
         cairo_scale(c, key.pw / w, key.ph / h);
         key.sprite->draw(c, w, h, Color{tint.r, tint.g, tint.b, 1});
         cairo_destroy(c);
+        cairo_surface_flush(surf);
         return Keep(key, surf);
     }
     cairo_surface_t* Keep(const Key& key, cairo_surface_t* surf) {
@@ -135,27 +138,74 @@ void PaintRect(cairo_t* cr, const Reach& reach, cairo_surface_t* src, int ox, in
     cairo_restore(cr);
 }
 
-// A nine-slice's centre is one colour, the slice's pixel (c, c). Painted as a solid fill it
-// takes pixman's fill path, where a repeated one-pixel image blends every pixel it covers:
-// about four times the cost for an opaque panel, more under a tint's alpha.
-void PaintCentre(cairo_t* cr, const Reach& reach, cairo_surface_t* slice, int c, int dx, int dy, int dw, int dh,
-                 float alpha) {
-    if (reach.Misses(dx, dy, dw, dh)) return;
-    cairo_surface_flush(slice);
-    const unsigned char* row = cairo_image_surface_get_data(slice) + c * cairo_image_surface_get_stride(slice);
+struct PixelBox {
+    int x, y, w, h;
+};
+
+// The slice's pixel at (x, y): premultiplied, in native byte order. The slice is flushed:
+// it is only drawn into once, when made.
+uint32_t Pixel(cairo_surface_t* slice, int x, int y) {
     uint32_t pixel;
-    std::memcpy(&pixel, row + 4 * c, sizeof pixel);  // premultiplied, native byte order
-    const uint32_t a = pixel >> 24;
-    if (a == 0) return;
-    // Unpremultiplied; an opaque pixel comes back exact.
-    const double r = ((pixel >> 16) & 0xff) / double(a), g = ((pixel >> 8) & 0xff) / double(a),
-                 b = (pixel & 0xff) / double(a);
-    cairo_save(cr);
-    cairo_set_source_rgba(cr, r, g, b, a / 255.0 * alpha);
-    cairo_rectangle(cr, dx, dy, dw, dh);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    std::memcpy(&pixel, cairo_image_surface_get_data(slice) + y * cairo_image_surface_get_stride(slice) + 4 * x,
+                sizeof pixel);
+    return pixel;
 }
+
+// A stretch of equal pixels along a line of the slice: [from, to) steps from its start.
+struct Run {
+    int from, to;
+    uint32_t pixel;
+};
+
+// An edge line with more runs than this is shaded and painted as an image.
+constexpr size_t kMaxSolidRuns = 4;
+
+// The runs of the n pixels from (x, y) in steps of (dx, dy), leaving out transparent ones;
+// stops counting once there are more than kMaxSolidRuns.
+std::vector<Run> Runs(cairo_surface_t* slice, int x, int y, int dx, int dy, int n) {
+    std::vector<Run> runs;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t p = Pixel(slice, x + i * dx, y + i * dy);
+        if (p >> 24 == 0) continue;
+        if (!runs.empty() && runs.back().to == i && runs.back().pixel == p) {
+            runs.back().to = i + 1;
+            continue;
+        }
+        runs.push_back({i, i + 1, p});
+        if (runs.size() > kMaxSolidRuns) break;
+    }
+    return runs;
+}
+
+// Solid boxes gathered by colour and painted as one fill each. An opaque colour comes back
+// exact, so a panel's fill matches the raster's.
+class SolidFills {
+public:
+    explicit SolidFills(const Reach& reach) : reach_(reach) {}
+    void Add(uint32_t pixel, const PixelBox& b) {
+        if (pixel >> 24 == 0 || reach_.Misses(b.x, b.y, b.w, b.h)) return;
+        for (auto& [p, boxes] : groups_)
+            if (p == pixel) {
+                boxes.push_back(b);
+                return;
+            }
+        groups_.push_back({pixel, {b}});
+    }
+    void Paint(cairo_t* cr, float alpha) const {
+        for (const auto& [pixel, boxes] : groups_) {
+            const uint32_t a = pixel >> 24;
+            // Unpremultiplied; an opaque pixel comes back exact.
+            cairo_set_source_rgba(cr, ((pixel >> 16) & 0xff) / double(a), ((pixel >> 8) & 0xff) / double(a),
+                                  (pixel & 0xff) / double(a), a / 255.0 * alpha);
+            for (const PixelBox& b : boxes) cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+            cairo_fill(cr);
+        }
+    }
+
+private:
+    const Reach& reach_;
+    std::vector<std::pair<uint32_t, std::vector<PixelBox>>> groups_;
+};
 
 }  // namespace
 
@@ -182,18 +232,6 @@ void SpriteCache::Paint(cairo_t* cr, const Sprite* sprite, float w, float h, con
     if (sprite->slice > 0 && w >= 4 * sprite->slice && h >= 4 * sprite->slice && pw > side && ph > side) {
         const Key slice{sprite, side, side, rgb, Part::SLICE};
         cairo_surface_t* src = cache.Get(slice, side / scale, side / scale, tint);
-        // The edge tiles are cut from the slice once: painted repeated, they take pixman's
-        // fast paths, where stretching the slice's middle row does not.
-        auto tile = [&](Part part, int sx, int sy, int sw, int sh, int tw, int th) {
-            Key key = slice;
-            key.part = part;
-            if (cairo_surface_t* kept = cache.Find(key)) return kept;
-            return cache.Keep(key, CutTile(src, sx, sy, sw, sh, tw, th));
-        };
-        cairo_surface_t* top = tile(Part::TOP, c, 0, 1, c, TILE, c);
-        cairo_surface_t* bottom = tile(Part::BOTTOM, c, c + 1, 1, c, TILE, c);
-        cairo_surface_t* left = tile(Part::LEFT, 0, c, c, 1, c, TILE);
-        cairo_surface_t* right = tile(Part::RIGHT, c + 1, c, c, 1, c, TILE);
         cairo_save(cr);
         cairo_identity_matrix(cr);
         const Reach reach(cr);
@@ -202,11 +240,32 @@ void SpriteCache::Paint(cairo_t* cr, const Sprite* sprite, float w, float h, con
         PaintRect(cr, reach, src, c + 1, 0, x + pw - c, y, c, c, false, tint.a);
         PaintRect(cr, reach, src, 0, c + 1, x, y + ph - c, c, c, false, tint.a);
         PaintRect(cr, reach, src, c + 1, c + 1, x + pw - c, y + ph - c, c, c, false, tint.a);
-        PaintRect(cr, reach, top, 0, 0, x + c, y, mw, c, true, tint.a);
-        PaintRect(cr, reach, bottom, 0, 0, x + c, y + ph - c, mw, c, true, tint.a);
-        PaintRect(cr, reach, left, 0, 0, x, y + c, c, mh, true, tint.a);
-        PaintRect(cr, reach, right, 0, 0, x + pw - c, y + c, c, mh, true, tint.a);
-        PaintCentre(cr, reach, src, c, x + c, y + c, mw, mh, tint.a);
+        // Each edge is one row or column of the slice, repeated along it. Where that line is
+        // a few runs of one pixel (a panel's edges are its fill, a quiz option's its rim and
+        // wash), the runs are painted as solid fills with the centre: pixman fills and blends a
+        // colour several times faster than it composites an image. A shaded line (a shadow's
+        // fade) is painted from a tile cut from the slice.
+        SolidFills fills(reach);
+        fills.Add(Pixel(src, c, c), {x + c, y + c, mw, mh});
+        auto edge = [&](Part part, int sx, int sy, int stepX, int stepY, auto place) {
+            const std::vector<Run> runs = Runs(src, sx, sy, stepX, stepY, c);
+            if (runs.size() <= kMaxSolidRuns) {
+                for (const Run& run : runs) fills.Add(run.pixel, place(run.from, run.to - run.from));
+                return;
+            }
+            const bool across = stepY != 0;  // a column of the slice: the top or bottom edge
+            Key key = slice;
+            key.part = part;
+            cairo_surface_t* t = cache.Find(key);
+            if (!t) t = cache.Keep(key, across ? CutTile(src, sx, sy, 1, c, TILE, c) : CutTile(src, sx, sy, c, 1, c, TILE));
+            const PixelBox b = place(0, c);
+            PaintRect(cr, reach, t, 0, 0, b.x, b.y, b.w, b.h, true, tint.a);
+        };
+        edge(Part::TOP, c, 0, 0, 1, [&](int from, int n) { return PixelBox{x + c, y + from, mw, n}; });
+        edge(Part::BOTTOM, c, c + 1, 0, 1, [&](int from, int n) { return PixelBox{x + c, y + ph - c + from, mw, n}; });
+        edge(Part::LEFT, 0, c, 1, 0, [&](int from, int n) { return PixelBox{x + from, y + c, n, mh}; });
+        edge(Part::RIGHT, c + 1, c, 1, 0, [&](int from, int n) { return PixelBox{x + pw - c + from, y + c, n, mh}; });
+        fills.Paint(cr, tint.a);
         cairo_restore(cr);
         cache.Trim();
         return;

@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Artwork, SpriteBoxTest, ::testing::ValuesIn(AllSprites(
                              return n;
                          });
 
-// A sprite that says its inset box is opaque lets the scene skip what lies under it: one
-// translucent pixel there would show a hole. Checked at the pixel scales of phones and tablets.
+// A sprite that says it is opaque but for its corner squares lets the scene skip what lies
+// under the rest: one translucent pixel there would show a hole. Checked at the pixel scales of phones and tablets.
 TEST(Artwork, WhatASpriteCallsOpaqueIsOpaque) {
     int claims = 0;
     for (const SpriteCase& c : AllSprites()) {
@@ -133,10 +133,12 @@ TEST(Artwork, WhatASpriteCallsOpaqueIsOpaque) {
             int translucent = 0;
             for (int y = 0; y < r.height; ++y)
                 for (int x = 0; x < r.width; ++x) {
-                    // Pixels wholly inside the inset box.
+                    // Pixels wholly inside the box and outside its corner squares.
                     const double x0 = x / scale - r.margin, y0 = y / scale - r.margin;
                     const double x1 = (x + 1) / scale - r.margin, y1 = (y + 1) / scale - r.margin;
-                    if (x0 >= in && y0 >= in && x1 <= c.w - in && y1 <= c.h - in) translucent += r.Alpha(x, y) != 255;
+                    const bool inside = x0 >= 0 && y0 >= 0 && x1 <= c.w && y1 <= c.h;
+                    const bool wide = y0 >= in && y1 <= c.h - in, tall = x0 >= in && x1 <= c.w - in;
+                    if (inside && (wide || tall)) translucent += r.Alpha(x, y) != 255;
                 }
             EXPECT_EQ(translucent, 0) << c.name << " at " << scale << " px a unit";
         }

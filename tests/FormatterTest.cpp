@@ -105,6 +105,10 @@ const FormatCase kCases[] = {
     {"UnicodeSpacesKeptWithoutCollapse", "a\xC2\xA0" "b", "a\xC2\xA0" "b", false, false, false,
      false},
     {"TrimUnicodeSpaces", "\xE3\x80\x80\xC2\xA0x\xE2\x80\x80", "x", false, false, false, false},
+    {"TrimUnicodeSpacesInsideAsciiOnes", " \xC2\xA0x\xE3\x80\x80\t", "x", false, false, false, false},
+    {"TrimKeepsNonSpaceUnicodeEnds", " \xE2\x99\xA0x\xE2\x80\x8B ", "\xE2\x99\xA0x\xE2\x80\x8B", false, false, false,
+     false},
+    {"TrimKeepsBrokenEnds", "\t\xFFx\xFF\n", "\xFFx\xFF", false, false, false, false},
     {"ZeroWidthSpaceIsNoWhiteSpace", "a\xE2\x80\x8B" "b", "a\xE2\x80\x8B" "b"},
     {"BrokenUtf8PassesThrough", "a \xFF  b", "a \xFF b"},
     // Pass-through.

@@ -51,7 +51,13 @@ Diff Compare(cairo_surface_t* a, cairo_surface_t* b) {
 
 TEST(SpriteCache, NineSlicesMatchTheWholeDrawingFromOneRasterPerTint) {
     RegisterArtwork();
-    for (const char* name : {"ui/rounded", "ui/roundedSmall", "ui/shadow", "ui/cardShadow", "quiz/inactive"}) {
+    // Edges of a few flat runs (a fill, a rim) are painted as fills; a shadow's shaded edges
+    // from four tiles cut from the slice.
+    const struct {
+        const char* name;
+        size_t edgeTiles;
+    } sprites[] = {{"ui/rounded", 0}, {"ui/roundedSmall", 0}, {"ui/shadow", 4}, {"ui/cardShadow", 4}, {"quiz/inactive", 0}};
+    for (const auto& [name, edgeTiles] : sprites) {
         SCOPED_TRACE(name);
         const Sprite* sliced = SpriteRegistry::Find(name);
         ASSERT_NE(sliced, nullptr);
@@ -86,7 +92,7 @@ TEST(SpriteCache, NineSlicesMatchTheWholeDrawingFromOneRasterPerTint) {
                 cairo_surface_destroy(w);
                 expected += b.sliced ? 1 : 2;
             }
-            expected += 5;  // the slice and the four edge tiles cut from it
+            expected += 1 + edgeTiles;  // the slice and the tiles cut from it
         }
         // The whole drawings made one raster each (two when too small to slice), the slices
         // one set per tint, whatever their sizes.
