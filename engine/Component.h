@@ -19,7 +19,10 @@ class GameObject;
 class Component;
 class Graphic;
 class JsonWriter;
+class LayoutElement;
 class LayoutGroup;
+class Mask;
+class RichText;
 class ScrollRect;
 struct RectTransform;
 
@@ -78,10 +81,13 @@ public:
     // Lower runs first each frame; equal values run in creation order.
     virtual int UpdateOrder() const { return 0; }
     // What the scene's passes over every component each frame look for; cheaper than a
-    // dynamic_cast, which compares type names.
+    // dynamic_cast, which compares type names. GetComponent uses them for these classes.
     virtual Graphic* AsGraphic() { return nullptr; }
     virtual LayoutGroup* AsLayoutGroup() { return nullptr; }
     virtual ScrollRect* AsScrollRect() { return nullptr; }
+    virtual Mask* AsMask() { return nullptr; }
+    virtual LayoutElement* AsLayoutElement() { return nullptr; }
+    virtual RichText* AsRichText() { return nullptr; }
     // Extra state for the scene dump; called inside the component's JSON object.
     virtual void Dump(JsonWriter&) const {}
 

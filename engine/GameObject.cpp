@@ -136,6 +136,7 @@ std::unique_ptr<GameObject> CopyTree(const GameObject* src, RefRemap& remap, std
     auto dst = std::make_unique<GameObject>(src->name);
     dst->scene_ = scene;
     dst->rect = src->rect;
+    dst->childrenWithinWidth = src->childrenWithinWidth;
     dst->SetActive(src->activeSelf());
     remap.objects[src] = dst.get();
     for (auto& c : src->components()) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include "engine/Component.h"
 #include "engine/RectTransform.h"
@@ -21,6 +22,9 @@ public:
 
     std::string name;
     RectTransform rect;
+    // Its descendants, and all they draw, lie between its left and right edges. Where it lies
+    // wholly beside the screen (a neighbour page), the scene's walks skip them.
+    bool childrenWithinWidth = false;
 
     // Active flags: own, and in the hierarchy (own flag and every ancestor's).
     bool activeSelf() const { return active_; }
@@ -56,8 +60,20 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto t = dynamic_cast<T*>(c.get())) return t;
+            if (auto t = As<T>(c.get())) return t;
         return nullptr;
+    }
+    // c as a T, or null: through Component's As functions where T has one (layout and
+    // drawing ask for these every frame), else by dynamic_cast.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_same_v<T, Graphic>) return c->AsGraphic();
+        else if constexpr (std::is_same_v<T, LayoutGroup>) return c->AsLayoutGroup();
+        else if constexpr (std::is_same_v<T, ScrollRect>) return c->AsScrollRect();
+        else if constexpr (std::is_same_v<T, Mask>) return c->AsMask();
+        else if constexpr (std::is_same_v<T, LayoutElement>) return c->AsLayoutElement();
+        else if constexpr (std::is_same_v<T, RichText>) return c->AsRichText();
+        else return dynamic_cast<T*>(c);
     }
     // Self first, then descendants depth-first in sibling order.
     template <class T>

@@ -7,6 +7,7 @@ namespace engine {
 class LayoutElement : public Component {
     DOVRETH_COMPONENT(LayoutElement)
 public:
+    LayoutElement* AsLayoutElement() final { return this; }
     float minHeight = -1;       // < 0: not set
     float preferredHeight = -1; // < 0: not set
     float flexibleHeight = 0;   // > 0: takes a share of a vertical group's leftover height

@@ -7,6 +7,7 @@ namespace engine {
 class Mask : public Component {
     DOVRETH_COMPONENT(Mask)
 public:
+    Mask* AsMask() final { return this; }
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@ namespace engine {
 class RichText : public Graphic {
     DOVRETH_COMPONENT(RichText)
 public:
+    RichText* AsRichText() final { return this; }
     RichText() { raycastTarget = false; }
     RichText(const RichText& o) = default;
 

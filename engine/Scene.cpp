@@ -379,6 +379,7 @@ void Traverse(GameObject* o, Vec2 parentPivotWorld, const Rect& parentLocal, flo
     Rect childClip = clip;
     if (o->GetComponent<Mask>()) childClip = clip.Intersect(canvas);
     if (childClip.w <= 0 || childClip.h <= 0) return;
+    if (o->childrenWithinWidth && (canvas.x >= childClip.x + childClip.w || canvas.x + canvas.w <= childClip.x)) return;
     for (auto& ch : o->children()) Traverse(ch.get(), pos, local, canvasH, childClip, f);
 }
 

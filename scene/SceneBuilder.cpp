@@ -153,6 +153,7 @@ Controller* BuildScene(Scene& scene) {
     c->prevPageLayout = MakeColumn(column, "Previous Page", -Scene::kCanvasWidth);
     c->nextPageLayout = MakeColumn(column, "Next Page", Scene::kCanvasWidth);
     for (VerticalLayoutGroup* n : {c->prevPageLayout, c->nextPageLayout}) {
+        n->gameObject()->childrenWithinWidth = true;
         n->padding = {20, 20, 20, 0};
         n->spacing = 20;
         n->gameObject()->AddComponent<LayoutElement>()->ignoreLayout = true;

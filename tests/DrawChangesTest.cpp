@@ -3,7 +3,9 @@
 // what lies wholly off the canvas is not drawn.
 #include <gtest/gtest.h>
 #include <cairo.h>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -223,6 +225,48 @@ TEST(DrawChanges, WhatLiesWhollyOffTheCanvasIsNotDrawnButTextRunningOntoItIs) {
         for (int x = 0; x < static_cast<int>(200 * ppu); ++x)
             dark = dark || data[y * stride + x * 4 + 3] > 200;
     EXPECT_TRUE(dark) << "the text that runs onto the canvas is drawn";
+}
+
+// A column that keeps its children within its width (a neighbour page) is not walked where it
+// lies beside the canvas; a column without that promise is, since a child may reach back.
+TEST(DrawChanges, AColumnBesideTheCanvasIsSkippedOnlyWhenItKeepsItsChildrenWithin) {
+    Log::SetQuiet(true);
+    Scene scene(300, 600);
+    const float canvasW = Scene::kCanvasWidth;
+    struct Case {
+        const char* name;
+        float columnX;  // the column is one canvas wide
+        bool within;
+        float childX;   // inside the column
+        bool shown;     // walked, drawn and hit
+    } cases[] = {
+        {"beside, keeps within", canvasW, true, 100, false},
+        {"beside on the left, keeps within", -canvasW, true, 100, false},
+        {"sliding in", canvasW - 300, true, 100, true},
+        {"beside, child reaching back", canvasW, false, -canvasW + 100, true},
+    };
+    std::vector<Probe*> probes;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        GameObject* column = Box(scene.root(), cases[i].name, cases[i].columnX, 50, canvasW, 400);
+        column->childrenWithinWidth = cases[i].within;
+        probes.push_back(Box(column, "Child", cases[i].childX, 10 + 110 * i, 100, 100)->AddComponent<Probe>());
+    }
+    scene.Frame(InputState{}, 1.0f / 60);
+    std::vector<GameObject*> walked;
+    scene.VisitVisible([&](GameObject* o, const Rect&, const Rect&) { walked.push_back(o); });
+    Surface s = NewSurface(scene);
+    cairo_t* cr = cairo_create(s.get());
+    scene.Draw(cr);
+    cairo_destroy(cr);
+    for (size_t i = 0; i < probes.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        GameObject* child = probes[i]->gameObject();
+        EXPECT_EQ(std::count(walked.begin(), walked.end(), child) == 1, cases[i].shown);
+        EXPECT_EQ(probes[i]->draws == 1, cases[i].shown);
+        // The child's canvas box: its column's left edge, then its own offset.
+        const float left = cases[i].columnX + cases[i].childX, top = 50 + 10 + 110 * i;
+        if (left >= 0 && left < canvasW) EXPECT_EQ(scene.RaycastTop({left + 50, top + 50}), child);
+    }
 }
 
 // Drawn with what opaque graphics cover left out, and drawn whole: the same bytes.
