@@ -373,8 +373,12 @@ void RichTextLayout::Impl::Build(const std::string& markup, const TextStyle& sty
 // next frame as the neighbour behind. Its texts come back with the same markup and style, so
 // their shaped layouts are kept until then: the build neither parses nor shapes them again. A
 // kept layout is handed to one text only, never shared, and only a laid-out one is kept.
+// Short texts come back on many pages (an auction's seats and calls, a button's label), and
+// shaping one costs as much as shaping a line: the most recent of those are kept for longer.
 namespace {
 constexpr size_t KEPT_LAYOUTS = 400;  // a long page, where no frame ends (a test)
+constexpr size_t KEPT_SHORT = 64;     // short texts kept past the next frame
+constexpr size_t SHORT_TEXT = 16;     // bytes of text
 }
 
 struct KeptLayouts {
@@ -388,14 +392,14 @@ struct KeptLayouts {
     std::list<Entry> order;  // front: the most recently kept
     std::unordered_multimap<std::string_view, std::list<Entry>::iterator> byMarkup;
 
-    void Erase(std::list<Entry>::iterator e) {
+    std::list<Entry>::iterator Erase(std::list<Entry>::iterator e) {
         auto [a, b] = byMarkup.equal_range(e->markup);
         for (auto it = a; it != b; ++it)
             if (it->second == e) {
                 byMarkup.erase(it);
                 break;
             }
-        order.erase(e);
+        return order.erase(e);
     }
 };
 
@@ -428,7 +432,15 @@ std::unique_ptr<RichTextLayout::Impl> RichTextLayout::Impl::TakeKept(const std::
 void RichTextLayout::EndFrame() {
     KeptLayouts& kept = TheKeptLayouts();
     ++kept.frame;
-    while (!kept.order.empty() && kept.order.back().frame + 2 <= kept.frame) kept.Erase(std::prev(kept.order.end()));
+    size_t shortKept = 0;
+    for (auto e = kept.order.begin(); e != kept.order.end();) {  // the most recent first
+        const bool old = e->frame + 2 <= kept.frame;
+        const bool isShort = e->impl->parsed.text.size() <= SHORT_TEXT;
+        if (old && (!isShort || ++shortKept > KEPT_SHORT))
+            e = kept.Erase(e);
+        else
+            ++e;
+    }
 }
 
 size_t RichTextLayout::KeptCount() { return TheKeptLayouts().order.size(); }

@@ -607,17 +607,30 @@ TEST_F(RichTextLayoutTest, ATextBuiltAfterAnIdenticalOneWasFreedIsAFreshBuild) {
         }
     }
     // Kept past the frame after the one that kept them, they are let go: a settled page holds
-    // no freed text's layout.
+    // no freed paragraph's layout.
     RichTextLayout::EndFrame();
+    RichTextLayout::EndFrame();
+    const size_t settled = RichTextLayout::KeptCount();
     {
         RichTextLayout gone = Make("<b>freed</b> " + longText);
         gone.PreferredHeight(300);
     }
-    EXPECT_GT(RichTextLayout::KeptCount(), 0u);
+    EXPECT_EQ(RichTextLayout::KeptCount(), settled + 1);
     RichTextLayout::EndFrame();
-    EXPECT_GT(RichTextLayout::KeptCount(), 0u);
+    EXPECT_EQ(RichTextLayout::KeptCount(), settled + 1);
     RichTextLayout::EndFrame();
-    EXPECT_EQ(RichTextLayout::KeptCount(), 0u);
+    EXPECT_EQ(RichTextLayout::KeptCount(), settled);
+
+    // Short texts (an auction's calls) stay for later pages, but only so many of them; one
+    // taken frames later measures as a fresh build.
+    Vec2 fresh = Make("Pass").Size();
+    for (int i = 0; i < 300; ++i) Make("Pass").Size();
+    for (int f = 0; f < 5; ++f) RichTextLayout::EndFrame();
+    EXPECT_GT(RichTextLayout::KeptCount(), 0u);
+    EXPECT_LT(RichTextLayout::KeptCount(), 300u);
+    RichTextLayout taker = Make("Pass");
+    taker.SetWidth(500);
+    EXPECT_EQ(taker.Size(), fresh);
 }
 
 }  // namespace
