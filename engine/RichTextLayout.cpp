@@ -591,18 +591,100 @@ void RichTextLayout::Draw(cairo_t* cr, float boxW, float boxH, float alpha) {
     if (style_.linkMarkColor.a > 0) DrawLinkMarks(cr, o, alpha);
 }
 
+namespace {
+
+// A row of link dots, drawn once per dot size and colour and painted a stretch at a time:
+// stroking the dots as a dashed line cost about 90 microseconds a link at phone sizes.
+struct DotRow {
+    cairo_surface_t* surface = nullptr;
+    double centre = 0;  // the first dot's centre, from the row's left and top edges
+    double period = 0;  // pixels from one dot to the next
+    int dots = 0;
+};
+
+constexpr int ROW_DOTS = 64;
+constexpr size_t DOT_ROWS = 8;
+
+const DotRow& DotRowFor(double diameter, double period, const Color& c) {
+    struct Kept {
+        long d, p;
+        uint32_t rgba;
+        DotRow row;
+    };
+    static auto& rows = *new std::list<Kept>;  // the most recently used first; never freed
+    const long d = std::lround(diameter * 64), pk = std::lround(period * 64);
+    const uint32_t rgba = (uint32_t(std::lround(c.r * 255)) << 24) | (uint32_t(std::lround(c.g * 255)) << 16) |
+                          (uint32_t(std::lround(c.b * 255)) << 8) | uint32_t(std::lround(c.a * 255));
+    for (auto it = rows.begin(); it != rows.end(); ++it)
+        if (it->d == d && it->p == pk && it->rgba == rgba) {
+            rows.splice(rows.begin(), rows, it);
+            return rows.front().row;
+        }
+    DotRow row;
+    row.centre = 1 + diameter / 2;
+    row.period = period;
+    row.dots = ROW_DOTS;
+    const int w = static_cast<int>(std::ceil(2 * row.centre + (ROW_DOTS - 1) * period));
+    const int h = static_cast<int>(std::ceil(2 * row.centre));
+    row.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(row.surface);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    for (int k = 0; k < ROW_DOTS; ++k) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, row.centre + k * period, row.centre, diameter / 2, 0, 2 * M_PI);
+    }
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(row.surface);
+    rows.push_front({d, pk, rgba, row});
+    if (rows.size() > DOT_ROWS) {
+        cairo_surface_destroy(rows.back().row.surface);
+        rows.pop_back();
+    }
+    return rows.front().row;
+}
+
+}  // namespace
+
 // A dotted line under each id-less link, line by line where a link wraps, just below the
-// baseline where an underline would sit.
+// baseline where an underline would sit: round dots a line's thickness across, the first a
+// thickness in from the link's start, as far as a thickness short of its end. Each stretch is
+// placed on whole pixels, within half a pixel of where the dots would fall.
 void RichTextLayout::DrawLinkMarks(cairo_t* cr, Vec2 origin, float alpha) {
     const ParsedMarkup& parsed = impl_->parsed;
     const float thick = std::max(1.5f, style_.fontSize * 0.06f);
-    const Color& c = style_.linkMarkColor;
+    double scale = 1, unused = 0;
+    cairo_user_to_device_distance(cr, &scale, &unused);
+    scale = std::fabs(scale);
+    if (scale <= 0) return;
+    const DotRow& row = DotRowFor(thick * scale, (thick * 2.2 + 0.01) * scale, style_.linkMarkColor);
     cairo_save(cr);
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
-    cairo_set_line_width(cr, thick);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const double dash[] = {0.01, thick * 2.2};
-    cairo_set_dash(cr, dash, 2, 0);
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    auto paintStretch = [&](float x0, float x1, float y) {
+        double dx0 = x0 + thick, dy = y, dx1 = x1 - thick, ignored = y;
+        cairo_matrix_transform_point(&user, &dx0, &dy);
+        cairo_matrix_transform_point(&user, &dx1, &ignored);
+        const int count = dx1 >= dx0 ? static_cast<int>(std::floor((dx1 - dx0) / row.period + 1e-6)) + 1 : 1;
+        const double oy = std::round(dy - row.centre);
+        for (int first = 0; first < count; first += row.dots) {
+            const int n = std::min(row.dots, count - first);
+            const double ox = std::round(dx0 + first * row.period - row.centre);
+            cairo_identity_matrix(cr);
+            cairo_rectangle(cr, ox, oy, std::ceil(2 * row.centre + (n - 1) * row.period),
+                            cairo_image_surface_get_height(row.surface));
+            cairo_set_source_surface(cr, row.surface, ox, oy);
+            if (alpha >= 1)
+                cairo_fill(cr);
+            else {
+                cairo_save(cr);
+                cairo_clip(cr);
+                cairo_paint_with_alpha(cr, alpha);
+                cairo_restore(cr);
+            }
+            cairo_set_matrix(cr, &user);
+        }
+    };
     for (const auto& link : parsed.links) {
         if (!link.id.empty() || link.end <= link.start) continue;
         const int start = static_cast<int>(impl_->TextOfPlain(link.start, true));
@@ -617,18 +699,13 @@ void RichTextLayout::DrawLinkMarks(cairo_t* cr, Vec2 origin, float alpha) {
             int n = 0;
             pango_layout_line_get_x_ranges(line, std::max(start, lineStart), std::min(end, lineEnd), &ranges, &n);
             const float y = origin.y + baseline + thick * 2.0f;
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < n; ++i)
                 // The ranges run from the layout's left edge, not the line's.
-                const float x0 = origin.x + FromPango(ranges[2 * i]);
-                const float x1 = origin.x + FromPango(ranges[2 * i + 1]);
-                cairo_move_to(cr, x0 + thick, y);
-                cairo_line_to(cr, x1 - thick, y);
-            }
+                paintStretch(origin.x + FromPango(ranges[2 * i]), origin.x + FromPango(ranges[2 * i + 1]), y);
             g_free(ranges);
         } while (pango_layout_iter_next_line(it));
         pango_layout_iter_free(it);
     }
-    cairo_stroke(cr);
     cairo_restore(cr);
 }
 
