@@ -367,8 +367,10 @@ struct Visit {
     Rect clip;        // canvas clip in force for this object
 };
 
-// Walks the visible tree in drawing order, computing each object's canvas rect once.
-template <class F>
+// Walks the visible tree in drawing order, computing each object's canvas rect once. Unless
+// besideToo, a column that keeps its children within its width is skipped while it lies
+// wholly beside the clip.
+template <bool besideToo = false, class F>
 void Traverse(GameObject* o, Vec2 parentPivotWorld, const Rect& parentLocal, float canvasH, const Rect& clip, F& f) {
     if (!o->activeSelf()) return;
     Vec2 pos = parentPivotWorld + o->rect.LocalPosition(parentLocal);
@@ -379,8 +381,9 @@ void Traverse(GameObject* o, Vec2 parentPivotWorld, const Rect& parentLocal, flo
     Rect childClip = clip;
     if (o->GetComponent<Mask>()) childClip = clip.Intersect(canvas);
     if (childClip.w <= 0 || childClip.h <= 0) return;
-    if (o->childrenWithinWidth && (canvas.x >= childClip.x + childClip.w || canvas.x + canvas.w <= childClip.x)) return;
-    for (auto& ch : o->children()) Traverse(ch.get(), pos, local, canvasH, childClip, f);
+    if (!besideToo && o->childrenWithinWidth && (canvas.x >= childClip.x + childClip.w || canvas.x + canvas.w <= childClip.x))
+        return;
+    for (auto& ch : o->children()) Traverse<besideToo>(ch.get(), pos, local, canvasH, childClip, f);
 }
 
 }  // namespace
@@ -733,7 +736,8 @@ void Scene::WarmHidden() {
                         kBudgetMs;
         }
     };
-    Traverse(root_.get(), {0, 0}, {0, 0, 0, 0}, canvasHeight(), all, f);
+    // Beside the screen too: that is where the neighbour pages wait to be turned to.
+    Traverse<true>(root_.get(), {0, 0}, {0, 0, 0, 0}, canvasHeight(), all, f);
     if (!outOfTime) warmedSerial_ = serial_;  // else the next frame that draws nothing goes on
 }
 

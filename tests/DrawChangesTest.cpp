@@ -407,8 +407,11 @@ TEST(DrawChanges, SpritesBesideTheCanvasAreRasterisedInAQuietFrameBeforeTheyShow
     scene.Frame(InputState{}, 1.0f / 60);
     Changes(scene, kept.get());
     gRasters = 0;
-    GameObject* beside = Box(scene.root(), "Beside", 950, 60, 400, 200);
-    Image* image = beside->AddComponent<Image>();
+    // In a column that keeps its children within it, as the neighbour pages do: the walks that
+    // draw skip it, the one that warms does not.
+    GameObject* beside = Box(scene.root(), "Neighbour Page", Scene::kCanvasWidth, 0, Scene::kCanvasWidth, 600);
+    beside->childrenWithinWidth = true;
+    Image* image = Box(beside, "Beside", 50, 60, 400, 200)->AddComponent<Image>();
     image->sprite = counted;
     image->color = {0.3f, 0.5f, 0.2f, 1};
     Image* hidden = Box(scene.root(), "Hidden", 950, 400, 410, 210)->AddComponent<Image>();
@@ -423,7 +426,7 @@ TEST(DrawChanges, SpritesBesideTheCanvasAreRasterisedInAQuietFrameBeforeTheyShow
     EXPECT_EQ(gRasters, 1) << "the next quiet frame makes the visible one's raster, and only it";
     EXPECT_TRUE(scene.Idle()) << "warming keeps no frames coming";
 
-    beside->rect.anchoredPosition = {40, -60};  // onto the canvas, as a turn brings the page
+    beside->rect.anchoredPosition = {0, 0};  // onto the canvas, as a turn brings the page
     scene.Frame(InputState{}, 1.0f / 60);
     EXPECT_TRUE(Changes(scene, kept.get()));
     EXPECT_EQ(gRasters, 1) << "the frame that shows it makes no raster";
