@@ -105,8 +105,10 @@ void BM_CourseWalk(benchmark::State& state) {
             app.controller->LoadLesson(lesson.path);
             app.controller->LoadPage(0);
             // Opening the lesson, untimed: the walk times the turns. A reader reads the first
-            // page before turning it, so the opening runs its 30 frames as every page does.
+            // page before turning it, so the opening runs its 30 frames as every page does, and
+            // its save reaches the disk as every page's does before the next turn.
             for (int f = 0; f < 30; ++f) app.WindowFrame();
+            app.scene.prefs->WaitForWrites();
             const int count = static_cast<int>(app.controller->pages.size());
             for (int page = 1; page < count; ++page) {
                 ++pages;

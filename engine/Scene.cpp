@@ -658,6 +658,28 @@ struct Extent {
 };
 }  // namespace
 
+namespace {
+
+// A longest strictly rising subsequence of v, its values in order.
+std::vector<size_t> LongestRising(const std::vector<size_t>& v) {
+    std::vector<size_t> tails;  // index into v of the smallest tail of a rising run of each length
+    std::vector<size_t> prev(v.size(), SIZE_MAX);
+    for (size_t i = 0; i < v.size(); ++i) {
+        auto at = std::lower_bound(tails.begin(), tails.end(), v[i], [&](size_t t, size_t x) { return v[t] < x; });
+        if (at != tails.begin()) prev[i] = *(at - 1);
+        if (at == tails.end())
+            tails.push_back(i);
+        else
+            *at = i;
+    }
+    std::vector<size_t> out;
+    for (size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = prev[i]) out.push_back(v[i]);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
 bool Scene::FindChanges(Rect& changed, bool& full) const {
     full = redrawAll_;
     if (full) return true;
@@ -675,29 +697,23 @@ bool Scene::FindChanges(Rect& changed, bool& full) const {
         changed = extent.ToRect();
         return !extent.Empty();
     }
-    // Objects came, went or changed places in the order (a page turn). What stayed as it was,
-    // in the same order among itself, keeps its pixels; the places of everything else are
-    // painted again. Kept objects that change order among themselves repaint it all.
+    // Objects came, went or changed places in the order (a page turn, a card brought to the
+    // front). What stayed as it was, in the same order among itself, keeps its pixels; the
+    // places of everything else are painted again. Among the unchanged objects, the most that
+    // keep their order do; the rest moved in the order and are painted again where they lie.
     std::unordered_map<const Graphic*, size_t> before;
     before.reserve(drawnItems_.size());
     for (size_t j = 0; j < drawnItems_.size(); ++j) before[drawnItems_[j].graphic] = j;
-    std::vector<char> kept(drawnItems_.size(), 0);
-    size_t lastKept = 0;
-    bool haveKept = false;
+    std::vector<size_t> same;  // old indices of the unchanged objects, in the new order
     for (const DrawItem& item : nextItems_) {
         auto it = before.find(item.graphic);
-        if (it == before.end() || !SameDrawing(item, drawnItems_[it->second])) {
+        if (it == before.end() || !SameDrawing(item, drawnItems_[it->second]))
             extent.Add(item.bounds);
-            continue;
-        }
-        if (haveKept && it->second < lastKept) {
-            full = true;
-            return true;
-        }
-        kept[it->second] = 1;
-        lastKept = it->second;
-        haveKept = true;
+        else
+            same.push_back(it->second);
     }
+    std::vector<char> kept(drawnItems_.size(), 0);
+    for (size_t k : LongestRising(same)) kept[k] = 1;
     for (size_t j = 0; j < drawnItems_.size(); ++j)
         if (!kept[j]) extent.Add(drawnItems_[j].bounds);
     changed = extent.ToRect();

@@ -196,6 +196,43 @@ TEST(DrawChanges, EveryChangeThatShowsRepaintsItAndMatchesAFullDraw) {
     EXPECT_FALSE(Changes(p.scene, kept.get()));
 }
 
+// A card brought to the front (a card played to the trick) repaints where it lies, not the
+// screen: the rest keep their order among themselves.
+TEST(DrawChanges, AGraphicBroughtToTheFrontRepaintsOnlyWhereItLies) {
+    Log::SetQuiet(true);
+    Scene scene(300, 600);
+    GameObject* bg = scene.root()->AddChild("Background");
+    bg->rect.StretchFull();
+    bg->AddComponent<Image>()->color = {0.95f, 0.94f, 0.9f, 1};
+    const Color colours[] = {{0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.6f, 0.2f, 1}, {0.2f, 0.2f, 0.8f, 1}, {0.7f, 0.7f, 0.1f, 1}};
+    std::vector<GameObject*> cards;
+    for (int i = 0; i < 4; ++i) {
+        cards.push_back(Box(scene.root(), "Card", 100 + 40 * i, 200 + 30 * i, 120, 160));
+        cards.back()->AddComponent<Image>()->color = colours[i];
+    }
+    Surface kept = NewSurface(scene);
+    scene.Frame(InputState{}, 1.0f / 60);
+    Changes(scene, kept.get());
+    const float ppu = scene.pixelsPerUnit();
+    for (int moved : {1, 0, 3}) {
+        SCOPED_TRACE(moved);
+        cards[moved]->SetAsLastSibling();
+        scene.Frame(InputState{}, 1.0f / 60);
+        cairo_t* cr = cairo_create(kept.get());
+        Scene::PixelRect damage;
+        ASSERT_TRUE(scene.DrawChanges(cr, &damage));
+        cairo_destroy(cr);
+        cairo_surface_flush(kept.get());
+        EXPECT_EQ(DiffersFromFullDraw(scene, kept.get()), 0u);
+        // The moved card's box, give or take the pixel on each side for antialiased edges.
+        const Rect box{100.0f + 40 * moved, 200.0f + 30 * moved, 120, 160};
+        EXPECT_LE(damage.w, std::ceil(box.w * ppu) + 3) << "only the moved card";
+        EXPECT_LE(damage.h, std::ceil(box.h * ppu) + 3);
+        EXPECT_NEAR(damage.x, box.x * ppu, 2);
+        EXPECT_NEAR(damage.y, box.y * ppu, 2);
+    }
+}
+
 TEST(DrawChanges, WhatLiesWhollyOffTheCanvasIsNotDrawnButTextRunningOntoItIs) {
     Log::SetQuiet(true);
     Scene scene(300, 600);
@@ -265,7 +302,9 @@ TEST(DrawChanges, AColumnBesideTheCanvasIsSkippedOnlyWhenItKeepsItsChildrenWithi
         EXPECT_EQ(probes[i]->draws == 1, cases[i].shown);
         // The child's canvas box: its column's left edge, then its own offset.
         const float left = cases[i].columnX + cases[i].childX, top = 50 + 10 + 110 * i;
-        if (left >= 0 && left < canvasW) EXPECT_EQ(scene.RaycastTop({left + 50, top + 50}), child);
+        if (left >= 0 && left < canvasW) {
+            EXPECT_EQ(scene.RaycastTop({left + 50, top + 50}), child);
+        }
     }
 }
 
