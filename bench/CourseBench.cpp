@@ -6,7 +6,10 @@
 //   BM_IdleFrame    a frame of a settled lesson page in which nothing changes
 //   BM_CourseWalk   every page of every lesson turned with the right-arrow key, 30 frames a
 //                   page, saving to a real file; between pages the walk waits for the save
-//                   to reach the disk, as a reader's pause would let it: the turn's frame,
+//                   to reach the disk, as a reader's pause would let it. The floor is painted
+//                   before each lesson, not between its pages: its two screens (37 MB) would
+//                   push the app out of the processor's cache before every turn, which no
+//                   reader's pause does. Figures: the turn's frame,
 //                   the frame after it (which builds the neighbour pages), the whole turn
 //                   (the frames until the window would sleep: the first that draws nothing
 //                   with nothing moving), worst frame, p99, the share of frames drawn, and
@@ -101,6 +104,7 @@ void BM_CourseWalk(benchmark::State& state) {
         int drawn = 0, pages = 0;
         for (const Lesson& lesson : std::vector<Lesson>(app.controller->lessons)) {
             if (lesson.comingSoon) continue;
+            for (int k = 0; k < 30; ++k) floor->Paint();
             app.controller->subapp = Subapp::LESSONS;
             app.controller->LoadLesson(lesson.path);
             app.controller->LoadPage(0);
@@ -136,7 +140,6 @@ void BM_CourseWalk(benchmark::State& state) {
                 }
                 wholeTurns.push_back(whole);
                 app.scene.prefs->WaitForWrites();
-                for (int k = 0; k < 3; ++k) floor->Paint();
             }
         }
         prefs.reset();  // waits for the last save
