@@ -50,6 +50,17 @@ void RichText::Draw(cairo_t* cr, float w, float h) {
     layout_.Draw(cr, iw, ih, 1.0f);
 }
 
+bool RichText::WarmGlyphs(cairo_t* cr, float w) {
+    if (layout_.markup().empty()) return false;
+    float s = FittedScale(w);
+    Sync((w - marginLeft - marginRight) / s);
+    cairo_save(cr);
+    cairo_scale(cr, s, s);
+    const bool made = layout_.WarmGlyphs(cr);
+    cairo_restore(cr);
+    return made;
+}
+
 void RichText::HashDrawState(StateHash& h) const {
     h.Add(layout_.markup()).Add(style_.fontSize).Add(style_.bold).Add(style_.italic).Add(style_.letterSpacing);
     h.Add(style_.lineSpacing).Add(static_cast<int>(style_.align)).Add(static_cast<int>(style_.valign));

@@ -18,7 +18,9 @@
 #include <map>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "engine/Sprite.h"
 
 namespace engine {
@@ -707,6 +709,45 @@ void RichTextLayout::DrawLinkMarks(cairo_t* cr, Vec2 origin, float alpha) {
         pango_layout_iter_free(it);
     }
     cairo_restore(cr);
+}
+
+bool RichTextLayout::WarmGlyphs(cairo_t* cr) {
+    EnsureBuilt();
+    const std::string& text = impl_->parsed.text;
+    if (text.empty()) return false;
+    double scale = 1, unused = 0;
+    cairo_user_to_device_distance(cr, &scale, &unused);
+    // The characters warmed, each with its font and pixel size.
+    static auto& warmed = *new std::unordered_set<uint64_t>;  // never freed
+    uint64_t font = std::hash<std::string>()(style_.family);
+    font = font * 31 + (style_.bold ? 1 : 0) + (style_.italic ? 2 : 0);
+    font = font * 1000003 + static_cast<uint64_t>(std::lround(std::fabs(scale) * style_.fontSize * 16));
+    std::vector<uint64_t> fresh;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = std::max<size_t>(1, Utf8SequenceLength(text, i));
+        uint64_t cp = 0;
+        for (size_t k = 0; k < n; ++k) cp = cp << 8 | static_cast<unsigned char>(text[i + k]);
+        const uint64_t key = font * 0x9E3779B97F4A7C15ull ^ cp;
+        if (!warmed.count(key)) fresh.push_back(key);
+        i += n;
+    }
+    if (fresh.empty()) return false;
+    // Each line drawn with its start on one pixel: its run overlaps the surface, so cairo makes
+    // every glyph of it, and composites no more than that pixel.
+    static cairo_surface_t* const pixel = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* scratch = cairo_create(pixel);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    m.x0 = m.y0 = 0;
+    cairo_set_matrix(scratch, &m);
+    const int lines = pango_layout_get_line_count(impl_->layout);
+    for (int i = 0; i < lines; ++i) {
+        cairo_move_to(scratch, 0, 0);
+        pango_cairo_show_layout_line(scratch, pango_layout_get_line_readonly(impl_->layout, i));
+    }
+    cairo_destroy(scratch);
+    warmed.insert(fresh.begin(), fresh.end());
+    return true;
 }
 
 Rect RichTextLayout::InkBounds(float boxW, float boxH) {

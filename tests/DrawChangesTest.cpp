@@ -453,6 +453,10 @@ TEST(DrawChanges, SpritesBesideTheCanvasAreRasterisedInAQuietFrameBeforeTheyShow
     Image* image = Box(beside, "Beside", 50, 60, 400, 200)->AddComponent<Image>();
     image->sprite = counted;
     image->color = {0.3f, 0.5f, 0.2f, 1};
+    // A text there with characters no other test draws at this size.
+    RichText* label = Box(beside, "Label", 50, 300, 400, 60)->AddComponent<RichText>();
+    label->SetText("\xC3\x9E\xC3\xB0 warmed");
+    label->SetFontSize(37);
     Image* hidden = Box(scene.root(), "Hidden", 950, 400, 410, 210)->AddComponent<Image>();
     hidden->sprite = counted;
     hidden->color = {0.3f, 0.5f, 0.2f, 0};
@@ -464,6 +468,10 @@ TEST(DrawChanges, SpritesBesideTheCanvasAreRasterisedInAQuietFrameBeforeTheyShow
     EXPECT_FALSE(Changes(scene, kept.get()));
     EXPECT_EQ(gRasters, 1) << "the next quiet frame makes the visible one's raster, and only it";
     EXPECT_TRUE(scene.Idle()) << "warming keeps no frames coming";
+    cairo_t* probe = cairo_create(kept.get());
+    cairo_scale(probe, scene.pixelsPerUnit(), scene.pixelsPerUnit());
+    EXPECT_FALSE(label->WarmGlyphs(probe, 400)) << "the quiet frame made the text's glyphs too";
+    cairo_destroy(probe);
 
     beside->rect.anchoredPosition = {0, 0};  // onto the canvas, as a turn brings the page
     scene.Frame(InputState{}, 1.0f / 60);
