@@ -207,6 +207,20 @@ private:
     std::vector<std::pair<uint32_t, std::vector<PixelBox>>> groups_;
 };
 
+// The clip is whole-pixel rectangles (as the scene's are, around what it repaints), where a
+// copy and a blend of opaque pixels agree exactly; a clip edge through pixels blends them.
+bool WholePixelClip(cairo_t* cr) {
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    bool whole = list->status == CAIRO_STATUS_SUCCESS;
+    auto integral = [](double v) { return v == std::floor(v); };
+    for (int i = 0; whole && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        whole = integral(r.x) && integral(r.y) && integral(r.width) && integral(r.height);
+    }
+    cairo_rectangle_list_destroy(list);
+    return whole;
+}
+
 }  // namespace
 
 void SpriteCache::Paint(cairo_t* cr, const Sprite* sprite, float w, float h, const Color& tint) {
@@ -275,10 +289,32 @@ void SpriteCache::Paint(cairo_t* cr, const Sprite* sprite, float w, float h, con
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, surf, x, y);
-    if (tint.a >= 1)
-        cairo_paint(cr);
-    else
+    if (tint.a < 1) {
         cairo_paint_with_alpha(cr, tint.a);
+    } else if (sprite->opaqueInset < 0 || !WholePixelClip(cr)) {
+        cairo_paint(cr);
+    } else {
+        // Between its corners an opaque sprite's pixels are all opaque: that band is copied,
+        // where blending would read every pixel under it too (the felt fills most of a deal
+        // page). A pixel more is left to the blend on each side.
+        const int in = static_cast<int>(std::ceil(sprite->opaqueInset * scale)) + 1;
+        // Along the long side: the blend keeps the strips across its ends (whole rows above and
+        // below a wide sprite).
+        const PixelBox band = pw >= ph ? PixelBox{x + 1, y + in, pw - 2, ph - 2 * in}
+                                       : PixelBox{x + in, y + 1, pw - 2 * in, ph - 2};
+        if (band.w <= 0 || band.h <= 0) {
+            cairo_paint(cr);
+        } else {
+            // The blend around the band: four rects, then the copy inside it.
+            cairo_rectangle(cr, x, y, pw, ph);
+            cairo_rectangle(cr, band.x + band.w, band.y, -band.w, band.h);  // the band, cut out
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_rectangle(cr, band.x, band.y, band.w, band.h);
+            cairo_fill(cr);
+        }
+    }
     cairo_restore(cr);
     cache.Trim();
 }

@@ -2,7 +2,9 @@
 // size, from one small raster per tint; and the cache holds no more than its byte cap.
 #include <gtest/gtest.h>
 #include <cairo.h>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <string>
 #include "engine/Sprite.h"
 #include "engine/SpriteCache.h"
@@ -97,6 +99,58 @@ TEST(SpriteCache, NineSlicesMatchTheWholeDrawingFromOneRasterPerTint) {
         // The whole drawings made one raster each (two when too small to slice), the slices
         // one set per tint, whatever their sizes.
         EXPECT_EQ(SpriteCache::Size(), expected);
+    }
+}
+
+// An opaque sprite drawn whole is copied between its corners rather than blended, inside the
+// whole-pixel clip the scene sets: over a patterned page the pixels are those the blend makes,
+// and under a clip through pixels it is blended.
+TEST(SpriteCache, AnOpaqueSpriteCopiedBetweenItsCornersLooksBlended) {
+    RegisterArtwork();
+    for (const char* name : {"ui/felt", "ui/card", "quiz/active"}) {
+        SCOPED_TRACE(name);
+        const Sprite* sprite = SpriteRegistry::Find(name);
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_GE(sprite->opaqueInset, 0);
+        ASSERT_EQ(sprite->slice, 0);
+        Sprite copy = *sprite;
+        copy.name = std::string("blended/") + name;
+        copy.opaqueInset = -1;  // claims nothing: blended all over
+        const Sprite* blend = SpriteRegistry::Register(copy);
+        struct Box {
+            float x, y, w, h;
+            bool throughPixels;  // the clip's edges
+        } boxes[] = {{10.3f, 20.7f, 300, 120, false}, {30, 12, 90, 320, false}, {5, 7, 320, 200, true}};
+        for (const Box& b : boxes) {
+            auto paint = [&](const Sprite* s) {
+                cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 600, 700);
+                cairo_t* cr = cairo_create(out);
+                cairo_pattern_t* stripes = cairo_pattern_create_linear(0, 0, 37, 23);
+                cairo_pattern_add_color_stop_rgba(stripes, 0, 0.9, 0.2, 0.1, 1);
+                cairo_pattern_add_color_stop_rgba(stripes, 1, 0.1, 0.3, 0.9, 0.5);
+                cairo_pattern_set_extend(stripes, CAIRO_EXTEND_REFLECT);
+                cairo_set_source(cr, stripes);
+                cairo_paint(cr);
+                cairo_pattern_destroy(stripes);
+                if (b.throughPixels) {
+                    cairo_rectangle(cr, (b.x + 40.2) * 1.7, (b.y + 3.3) * 1.7, b.w / 2 * 1.7, (b.h - 50) * 1.7);
+                } else {
+                    cairo_rectangle(cr, 3, 4, 500, 600);  // parts of the box outside it
+                }
+                cairo_clip(cr);
+                cairo_scale(cr, 1.7, 1.7);
+                cairo_translate(cr, b.x, b.y);
+                SpriteCache::Paint(cr, s, b.w, b.h, Color{0.2f, 0.5f, 0.3f, 1});
+                cairo_destroy(cr);
+                cairo_surface_flush(out);
+                return out;
+            };
+            cairo_surface_t* copied = paint(sprite);
+            cairo_surface_t* blended = paint(blend);
+            EXPECT_EQ(Compare(copied, blended).pixels, 0) << b.w << " x " << b.h;
+            cairo_surface_destroy(copied);
+            cairo_surface_destroy(blended);
+        }
     }
 }
 
