@@ -50,15 +50,11 @@ void RichText::Draw(cairo_t* cr, float w, float h) {
     layout_.Draw(cr, iw, ih, 1.0f);
 }
 
-bool RichText::WarmGlyphs(cairo_t* cr, float w) {
+bool RichText::WarmGlyphs(float ppu, float w) {
     if (layout_.markup().empty()) return false;
     float s = FittedScale(w);
     Sync((w - marginLeft - marginRight) / s);
-    cairo_save(cr);
-    cairo_scale(cr, s, s);
-    const bool made = layout_.WarmGlyphs(cr);
-    cairo_restore(cr);
-    return made;
+    return layout_.WarmGlyphs(static_cast<double>(ppu) * s);
 }
 
 void RichText::HashDrawState(StateHash& h) const {

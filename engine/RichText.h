@@ -49,9 +49,9 @@ public:
     std::optional<Rect> InkCanvasRect();
 
     void Draw(cairo_t* cr, float w, float h) override;
-    // Makes the glyphs Draw would paint in a box w units wide at cairo's current scale,
-    // painting nothing (see RichTextLayout::WarmGlyphs). Returns whether it had any to make.
-    bool WarmGlyphs(cairo_t* cr, float w);
+    // Makes the glyphs Draw would paint in a box w units wide at ppu pixels a unit, painting
+    // nothing (see RichTextLayout::WarmGlyphs). Returns whether it had any to make.
+    bool WarmGlyphs(float ppu, float w);
     void HashDrawState(StateHash& h) const override;
     Rect DrawBounds(float w, float h) override;
     void Dump(JsonWriter& w) const override;

@@ -601,7 +601,6 @@ struct DotRow {
     cairo_surface_t* surface = nullptr;
     double centre = 0;  // the first dot's centre, from the row's left and top edges
     double period = 0;  // pixels from one dot to the next
-    int dots = 0;
 };
 
 constexpr int ROW_DOTS = 64;
@@ -625,7 +624,6 @@ const DotRow& DotRowFor(double diameter, double period, const Color& c) {
     DotRow row;
     row.centre = 1 + diameter / 2;
     row.period = period;
-    row.dots = ROW_DOTS;
     const int w = static_cast<int>(std::ceil(2 * row.centre + (ROW_DOTS - 1) * period));
     const int h = static_cast<int>(std::ceil(2 * row.centre));
     row.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -669,8 +667,8 @@ void RichTextLayout::DrawLinkMarks(cairo_t* cr, Vec2 origin, float alpha) {
         cairo_matrix_transform_point(&user, &dx1, &ignored);
         const int count = dx1 >= dx0 ? static_cast<int>(std::floor((dx1 - dx0) / row.period + 1e-6)) + 1 : 1;
         const double oy = std::round(dy - row.centre);
-        for (int first = 0; first < count; first += row.dots) {
-            const int n = std::min(row.dots, count - first);
+        for (int first = 0; first < count; first += ROW_DOTS) {
+            const int n = std::min(ROW_DOTS, count - first);
             const double ox = std::round(dx0 + first * row.period - row.centre);
             cairo_identity_matrix(cr);
             cairo_rectangle(cr, ox, oy, std::ceil(2 * row.centre + (n - 1) * row.period),
@@ -711,12 +709,10 @@ void RichTextLayout::DrawLinkMarks(cairo_t* cr, Vec2 origin, float alpha) {
     cairo_restore(cr);
 }
 
-bool RichTextLayout::WarmGlyphs(cairo_t* cr) {
+bool RichTextLayout::WarmGlyphs(double scale) {
     EnsureBuilt();
     const std::string& text = impl_->parsed.text;
     if (text.empty()) return false;
-    double scale = 1, unused = 0;
-    cairo_user_to_device_distance(cr, &scale, &unused);
     // The characters warmed, each with its font and pixel size.
     static auto& warmed = *new std::unordered_set<uint64_t>;  // never freed
     uint64_t font = std::hash<std::string>()(style_.family);
@@ -736,10 +732,7 @@ bool RichTextLayout::WarmGlyphs(cairo_t* cr) {
     // every glyph of it, and composites no more than that pixel.
     static cairo_surface_t* const pixel = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* scratch = cairo_create(pixel);
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    m.x0 = m.y0 = 0;
-    cairo_set_matrix(scratch, &m);
+    cairo_scale(scratch, scale, scale);
     const int lines = pango_layout_get_line_count(impl_->layout);
     for (int i = 0; i < lines; ++i) {
         cairo_move_to(scratch, 0, 0);

@@ -116,11 +116,11 @@ public:
     // Box-local rect (top-left origin, y down) of the drawn glyphs' ink, or none for no text.
     std::optional<Rect> InkRect(float boxW, float boxH);
 
-    // Rasterises the glyphs Draw would paint at cairo's current scale, painting nothing,
-    // where the text holds a character not yet warmed in its font at that size: a page built
-    // beside the screen has its glyphs made in a quiet frame, not in the turn that shows it.
-    // Returns whether it had any to make.
-    bool WarmGlyphs(cairo_t* cr);
+    // Rasterises the glyphs Draw would paint at scale pixels a unit, painting nothing, where
+    // the text holds a character not yet warmed in its font at that size: a page built beside
+    // the screen has its glyphs made in a quiet frame, not in the turn that shows it. Returns
+    // whether it had any to make.
+    bool WarmGlyphs(double scale);
 
     // A freed text's laid-out layout is kept for a text of the same markup and style built in
     // the same frame or the next, as a page freed by a turn and built again as its neighbour

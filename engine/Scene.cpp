@@ -738,45 +738,37 @@ void Scene::WarmHidden() {
     const float ppu = pixelsPerUnit();
     const Rect all{0, 0, kCanvasWidth, canvasHeight()};
     bool outOfTime = false;
-    // Glyphs are made at the screen's scale, on a pixel that keeps nothing.
-    static cairo_surface_t* const pixel = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* glyphs = cairo_create(pixel);
-    cairo_scale(glyphs, ppu, ppu);
+    auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
     auto f = [&](const Visit& v) {
         if (outOfTime) return;
         const Rect& r = v.canvasRect;
         if (r.w <= 0 || r.h <= 0) return;
         for (auto& c : v.o->components()) {
-            if (RichText* text = c->AsRichText(); text && text->enabled && text->EffectiveColor().a > 0) {
-                const Rect local = text->DrawBounds(r.w, r.h);
-                const Rect shown = Rect{r.x + local.x, r.y + local.y, local.w, local.h}.Intersect(v.clip).Intersect(all);
-                if (shown.w > 0 && shown.h > 0) continue;
-                text->WarmGlyphs(glyphs, r.w);
-                outOfTime = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
-                            kBudgetMs;
-                continue;
-            }
-            auto image = dynamic_cast<Image*>(c->AsGraphic());
-            if (!image || !image->enabled || !image->sprite || image->EffectiveColor().a <= 0) continue;
-            // On screen, it was drawn, and its raster made, already.
-            const Rect local = image->DrawBounds(r.w, r.h);
+            Graphic* g = c->AsGraphic();
+            if (!g || !g->enabled || g->EffectiveColor().a <= 0) continue;
+            RichText* text = c->AsRichText();
+            Image* image = text ? nullptr : dynamic_cast<Image*>(g);
+            if (!text && (!image || !image->sprite)) continue;
+            // On screen, it was drawn, and its raster and glyphs made, already.
+            const Rect local = g->DrawBounds(r.w, r.h);
             const Rect shown = Rect{r.x + local.x, r.y + local.y, local.w, local.h}.Intersect(v.clip).Intersect(all);
             if (shown.w > 0 && shown.h > 0) continue;
-            // A large whole raster (the felt) may take most of a frame to make: it starts a
-            // frame of its own rather than follow other work.
-            const double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            if (image->sprite->slice <= 0 && r.w * r.h * ppu * ppu > kLargeRaster && spent > kBudgetMs / 8) {
-                outOfTime = true;
-                return;
+            if (text) {
+                text->WarmGlyphs(ppu, r.w);
+            } else {
+                // A large whole raster (the felt) may take most of a frame to make: it starts
+                // a frame of its own rather than follow other work.
+                if (image->sprite->slice <= 0 && r.w * r.h * ppu * ppu > kLargeRaster && spent() > kBudgetMs / 8) {
+                    outOfTime = true;
+                    return;
+                }
+                SpriteCache::Warm(image->sprite, r.w, r.h, ppu, image->EffectiveColor());
             }
-            SpriteCache::Warm(image->sprite, r.w, r.h, ppu, image->EffectiveColor());
-            outOfTime = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
-                        kBudgetMs;
+            outOfTime = spent() > kBudgetMs;
         }
     };
     // Beside the screen too: that is where the neighbour pages wait to be turned to.
     Traverse<true>(root_.get(), {0, 0}, {0, 0, 0, 0}, canvasHeight(), all, f);
-    cairo_destroy(glyphs);
     if (!outOfTime) warmedSerial_ = serial_;  // else the next frame that draws nothing goes on
 }
 

@@ -207,6 +207,10 @@ private:
     std::vector<std::pair<uint32_t, std::vector<PixelBox>>> groups_;
 };
 
+// A raster smaller than this (a card) is blended whole: the copy would save less than asking
+// cairo for the clip costs.
+constexpr int kCopyMinPixels = 256 * 256;
+
 // The clip is whole-pixel rectangles (as the scene's are, around what it repaints), where a
 // copy and a blend of opaque pixels agree exactly; a clip edge through pixels blends them.
 bool WholePixelClip(cairo_t* cr) {
@@ -291,7 +295,7 @@ void SpriteCache::Paint(cairo_t* cr, const Sprite* sprite, float w, float h, con
     cairo_set_source_surface(cr, surf, x, y);
     if (tint.a < 1) {
         cairo_paint_with_alpha(cr, tint.a);
-    } else if (sprite->opaqueInset < 0 || !WholePixelClip(cr)) {
+    } else if (sprite->opaqueInset < 0 || pw * ph < kCopyMinPixels || !WholePixelClip(cr)) {
         cairo_paint(cr);
     } else {
         // Between its corners an opaque sprite's pixels are all opaque: that band is copied,
@@ -305,10 +309,9 @@ void SpriteCache::Paint(cairo_t* cr, const Sprite* sprite, float w, float h, con
         if (band.w <= 0 || band.h <= 0) {
             cairo_paint(cr);
         } else {
-            // The blend around the band: four rects, then the copy inside it.
+            // The blend around the band (the box with the band cut out), then the copy inside it.
             cairo_rectangle(cr, x, y, pw, ph);
-            cairo_rectangle(cr, band.x + band.w, band.y, -band.w, band.h);  // the band, cut out
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            cairo_rectangle(cr, band.x + band.w, band.y, -band.w, band.h);
             cairo_fill(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
             cairo_rectangle(cr, band.x, band.y, band.w, band.h);

@@ -468,10 +468,7 @@ TEST(DrawChanges, SpritesBesideTheCanvasAreRasterisedInAQuietFrameBeforeTheyShow
     EXPECT_FALSE(Changes(scene, kept.get()));
     EXPECT_EQ(gRasters, 1) << "the next quiet frame makes the visible one's raster, and only it";
     EXPECT_TRUE(scene.Idle()) << "warming keeps no frames coming";
-    cairo_t* probe = cairo_create(kept.get());
-    cairo_scale(probe, scene.pixelsPerUnit(), scene.pixelsPerUnit());
-    EXPECT_FALSE(label->WarmGlyphs(probe, 400)) << "the quiet frame made the text's glyphs too";
-    cairo_destroy(probe);
+    EXPECT_FALSE(label->WarmGlyphs(scene.pixelsPerUnit(), 400)) << "the quiet frame made the text's glyphs too";
 
     beside->rect.anchoredPosition = {0, 0};  // onto the canvas, as a turn brings the page
     scene.Frame(InputState{}, 1.0f / 60);

@@ -675,12 +675,11 @@ TEST(RichTextFit, LongSingleLineShrinksIntoItsBox) {
 
 // A glossary link (a link with no id) carries a dotted underline in the mark colour, under
 // its own words only, on every line it wraps onto; links with an id and plain text get none.
-// Glyphs are made ahead once per character, font and pixel size; warming paints nothing.
+// Glyphs are made ahead once per character, font and pixel size.
 TEST_F(RichTextLayoutTest, WarmingMakesEachCharactersGlyphOncePerFontAndSize) {
     TextStyle plain, bold;
     plain.fontSize = bold.fontSize = 21;
     bold.bold = true;
-    Canvas c(40, 40, 1.5);
     struct Step {
         const char* text;
         const TextStyle* style;
@@ -699,16 +698,8 @@ TEST_F(RichTextLayoutTest, WarmingMakesEachCharactersGlyphOncePerFontAndSize) {
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.text) + " at " + std::to_string(step.scale));
         RichTextLayout l = Make(step.text, *step.style);
-        cairo_save(c.cr);
-        cairo_identity_matrix(c.cr);
-        cairo_scale(c.cr, step.scale, step.scale);
-        EXPECT_EQ(l.WarmGlyphs(c.cr), step.makes);
-        cairo_restore(c.cr);
+        EXPECT_EQ(l.WarmGlyphs(step.scale), step.makes);
     }
-    cairo_surface_flush(c.surface);
-    const unsigned char* data = cairo_image_surface_get_data(c.surface);
-    EXPECT_TRUE(std::all_of(data, data + cairo_image_surface_get_stride(c.surface) * c.h, [](unsigned char b) { return b == 0; }))
-        << "nothing painted";
 }
 
 TEST_F(RichTextLayoutTest, IdlessLinksGetADottedUnderlineInTheMarkColour) {
