@@ -33,6 +33,8 @@ void Button::Update() {
         }
         fadeTime_ = std::min(colors.fadeDuration, fadeTime_ + dt);
         float t = fadeTime_ / colors.fadeDuration;
+        // Until the fade ends the window must not sleep: it would stop half faded.
+        if (t < 1 && Scene::Current()) Scene::Current()->KeepAnimating();
         shownTint_ = {fadeFrom_.r + (fadeTo_.r - fadeFrom_.r) * t, fadeFrom_.g + (fadeTo_.g - fadeFrom_.g) * t,
                       fadeFrom_.b + (fadeTo_.b - fadeFrom_.b) * t, fadeFrom_.a + (fadeTo_.a - fadeFrom_.a) * t};
     }

@@ -310,6 +310,29 @@ TEST(ButtonState, DisabledFaceFadesAndChildrenFollowOnlyWhenAsked) {
     }
 }
 
+// A fade keeps frames coming until it ends: a window that slept mid-fade would leave a
+// control half faded, neither enabled nor disabled to the eye.
+TEST(ButtonState, AFadeKeepsTheSceneAwakeUntilItEnds) {
+    Scene scene(900, 1800);
+    GameObject* bObj = Box(scene.root(), "Button", 100, 100, 300, 100);
+    auto* face = bObj->AddComponent<Image>();
+    auto* button = bObj->AddComponent<Button>();
+    button->colors.fadeDuration = 0.1f;
+    button->colors.disabledColor = {1, 1, 1, 0.4f};
+    scene.Frame({}, 1.0f / 60);
+    ASSERT_TRUE(scene.Idle());
+    button->interactable = false;
+    int awake = 0;
+    for (int i = 0; i < 30; ++i) {
+        scene.Frame({}, 1.0f / 60);
+        if (scene.Idle()) break;
+        ++awake;
+    }
+    EXPECT_GE(awake, 4) << "a tenth of a second at 60 frames a second";
+    EXPECT_TRUE(scene.Idle());
+    EXPECT_FLOAT_EQ(face->stateTint.a, 0.4f) << "asleep only once the fade is done";
+}
+
 TEST(Input, DraggingAScrollViewScrollsAndCancelsTheClickUnderTheFinger) {
     Scene scene(900, 1800);
     GameObject* view = Box(scene.root(), "View", 0, 0, 900, 1000);

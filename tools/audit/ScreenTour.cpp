@@ -52,11 +52,12 @@ void ScreenTour::Frames(int n, float dt) {
     for (int i = 0; i < n; ++i) scene_->Frame(engine::InputState{}, dt);
 }
 
-// Plays the page's deals and diagram animations to where they stop.
+// Plays the page's deals and diagram animations to where they stop, and what else moves (a
+// button fading to its state) until the window would sleep.
 void ScreenTour::Settle() {
     Frames(2);
     for (int guard = 0; guard < 1200; ++guard) {
-        bool busy = false;
+        bool busy = !scene_->Idle();
         for (Deal* d : OnPage<Deal>(controller_))
             busy = busy || (!d->offscreen && (d->cardNum < d->end || d->cardLoaded));
         for (HandDiagram* h : OnPage<HandDiagram>(controller_)) busy = busy || h->cardsPlayed != h->targetCardsPlayed;
